@@ -1,0 +1,170 @@
+// Whole updates against the fake server: what the user is told, what is left on disk, Done once.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "fake_http_server.h"
+#include "update_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* base = "/download/files/gorvanel/";
+constexpr uint32_t VERSION_A = 1u << 24;     // 1.0.0.0
+
+// Serves a manifest of the version (1.0.0.1 unless told) listing these files, each served with its content.
+void Offer(FakeHttpServer& server, const std::vector<std::pair<std::string, std::string>>& files,
+           const char* version = "1\n0\n0\n1\n")
+{
+    std::string manifest = std::string("GORV_MRV_DATA\nGorvanel\nupdate B\n") + version
+                           + std::to_string(files.size()) + "\n";
+    for (size_t i = 0; i < files.size(); i++) {
+        manifest += files[i].first + "\n" + std::to_string(files[i].second.size()) + "\n";
+        server.Serve(std::string(base) + PackageName((int)i), files[i].second);
+    }
+    server.Serve(std::string(base) + "__download.txt", manifest);
+}
+
+class WorkerTest : public GameDirTest {
+protected:
+    // Game version A, and a work file an earlier run left behind.
+    void MakeGameA()
+    {
+        for (const fs::directory_entry& e : fs::directory_iterator(dir))
+            fs::remove_all(e.path());
+        Write("Tessarine.dll", "strings A");
+        Write("Gorvanel", "game A", 0755);
+        Write("Music/Lull1.mid", "song A");
+        Write("PKG.007", "left by an earlier run");
+    }
+    // Every file below the game directory and its content.
+    std::map<std::string, std::string> Game()
+    {
+        std::map<std::string, std::string> files;
+        for (const std::string& name : Listing())
+            files[name] = name.back() == '/' ? "" : Read(name);
+        return files;
+    }
+    // One whole update against what serve offers.
+    bool Run(const std::function<void(FakeHttpServer&)>& serve, FakeHttpServer& server)
+    {
+        MakeGameA();
+        ui = RecordingUi();
+        serve(server);
+        UpdateJob job = MakeJob(server.Url(base), VERSION_A);
+        return UpdateThreadProc(job);
+    }
+};
+
+const std::map<std::string, std::string> gameA = {
+    {"Gorvanel", "game A"}, {"Music/", ""}, {"Music/Lull1.mid", "song A"}, {"Tessarine.dll", "strings A"}};
+
+TEST_F(WorkerTest, Outcomes)
+{
+    const std::string song = FakeBody(70000, 5);
+    const std::map<std::string, std::string> gameB = {
+        {"Gorvanel", "game B"}, {"Music/", ""}, {"Music/Lull1.mid", "song A"}, {"Music/Lull2.mid", song},
+        {"Tessarine.dll", "strings B"}};
+    const std::string manifest = std::string(base) + "__download.txt";
+    struct Case {
+        const char* name;
+        std::function<void(FakeHttpServer&)> serve;
+        const char* message;
+        std::map<std::string, std::string> after;
+        size_t requests = 0;    // how many the server saw, when it matters
+    };
+    const std::vector<Case> cases = {
+        {"success",
+         [&](FakeHttpServer& s) { Offer(s, {{"Tessarine.dll", "strings B"}, {"Gorvanel", "game B"}, {"Music\\Lull2.mid", song}}); },
+         MSG_COMPLETE, gameB, 4},
+        {"no files", [&](FakeHttpServer& s) { Offer(s, {}); }, MSG_COMPLETE, gameA, 1},
+        {"manifest 404", [&](FakeHttpServer&) {}, MSG_DOWNLOAD, gameA},
+        {"manifest 500", [&](FakeHttpServer& s) { s.Route(manifest, {500, "GORV_MRV_DATA\n"}); }, MSG_DOWNLOAD, gameA},
+        {"manifest too long",
+         [&](FakeHttpServer& s) { s.Serve(manifest, "GORV_MRV_DATA\n" + std::string(70000, '\n')); }, MSG_DOWNLOAD,
+         gameA},
+        {"manifest stalled", [&](FakeHttpServer& s) { s.Route(manifest, {200, "GORV_MRV_DATA\n", FAKE_STALL, 5}); },
+         MSG_DOWNLOAD, gameA},
+        {"not a manifest", [&](FakeHttpServer& s) { s.Serve(manifest, "<html>hello</html>\n"); }, MSG_BADLIST, gameA},
+        {"a target outside", [&](FakeHttpServer& s) { Offer(s, {{"Gorvanel", "game B"}, {"../outside", "evil"}}); },
+         MSG_BADLIST, gameA, 1},
+        {"up to date", [&](FakeHttpServer& s) { Offer(s, {{"Gorvanel", "game B"}}, "1\n0\n0\n0\n"); }, MSG_UPTODATE,
+         gameA, 1},
+        {"older", [&](FakeHttpServer& s) { Offer(s, {{"Gorvanel", "game B"}}, "0\n9\n9\n9\n"); }, MSG_UPTODATE, gameA},
+        {"a file missing on the server",
+         [&](FakeHttpServer& s) {
+             Offer(s, {{"Tessarine.dll", "strings B"}, {"Gorvanel", "game B"}});
+             s.Route(std::string(base) + "PKG.001", {404, "gone"});
+         },
+         MSG_DOWNLOAD, gameA},
+        {"a file cut short",
+         [&](FakeHttpServer& s) {
+             Offer(s, {{"Gorvanel", "game B"}, {"Music/Lull2.mid", song}});
+             s.Route(std::string(base) + "PKG.001", {200, song, FAKE_CUTSHORT, 30000});
+         },
+         MSG_DOWNLOAD, gameA},
+        {"a failure installing",
+         [&](FakeHttpServer& s) { Offer(s, {{"Tessarine.dll", "strings B"}, {"Gorvanel", "game B"}, {"Music/Lull1.mid/x", "x"}}); },
+         MSG_INSTALL, gameA},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeHttpServer server;
+        testing::internal::CaptureStderr();
+        const bool updated = Run(c.serve, server);
+        const std::string log = testing::internal::GetCapturedStderr();
+        const bool success = std::string(c.message) == MSG_COMPLETE;
+        EXPECT_EQ(updated, success);
+        EXPECT_EQ(ui.donecount, 1);
+        EXPECT_EQ(ui.versionreads, success ? 1 : 0);
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].caption, success ? "Gorvanel Update" : "Error");
+        EXPECT_EQ(ui.boxes[0].text, c.message);
+        EXPECT_EQ(ui.boxes[0].error, !success);
+        EXPECT_EQ(log.empty(), success) << log;     // a failure logs its detail
+        EXPECT_EQ(Game(), c.after);                 // no work file is left, old or new
+        EXPECT_EQ(ui.statuses.back(), "Closing Connection...");
+        if (c.requests) {
+            EXPECT_EQ(server.Requests().size(), c.requests);
+        }
+    }
+}
+
+TEST_F(WorkerTest, StatusLinesOfAWholeUpdate)
+{
+    FakeHttpServer server;
+    ASSERT_TRUE(Run([](FakeHttpServer& s) { Offer(s, {{"Tessarine.dll", "strings B"}, {"Gorvanel", FakeBody(3000, 6)}}); },
+                    server));
+    const std::vector<std::string> expected = {
+        "Establishing Connection...",
+        "Downloading Update Information...",
+        "Reading Update Information",
+        "Downloading file 1 of 2 (0% complete)",
+        "Downloading file 1 of 2 (100% complete)",
+        "Downloading file 2 of 2 (0% complete)",
+        "Downloading file 2 of 2 (68% complete)",
+        "Downloading file 2 of 2 (100% complete)",
+        "Installing file 1 of 2...",
+        "Installing file 2 of 2...",
+        "Closing Connection...",
+    };
+    EXPECT_EQ(ui.statuses, expected);
+    for (const FakeRequest& r : server.Requests())
+        EXPECT_EQ(r.useragent, "Gorvanel Update");
+}
+
+TEST_F(WorkerTest, NoConnectionAtAll)
+{
+    MakeGameA();
+    UpdateJob job = MakeJob("http://127.0.0.1:1/download/", VERSION_A);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(UpdateThreadProc(job));
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, MSG_DOWNLOAD);
+    EXPECT_EQ(ui.donecount, 1);
+    EXPECT_EQ(Game(), gameA);
+}
+
+} // namespace
