@@ -194,9 +194,11 @@ int32_t AddFontFile(const char* const name)
     if (FT_New_Face(lib, path.c_str(), 0, &face))
         return 0;
     const int32_t count = (int32_t)face->num_faces;
-    FT_Done_Face(face);
+    if (count < 1)
+        FT_Done_Face(face);
     for (int32_t i = 0; i < count; i++) {
-        if (FT_New_Face(lib, path.c_str(), i, &face))
+        // The first face is open already; a collection's others are opened one by one.
+        if (i > 0 && FT_New_Face(lib, path.c_str(), i, &face))
             continue;
         addedfaces.push_back({name, path, i, face->family_name ? face->family_name : ""});
         FT_Done_Face(face);
@@ -330,4 +332,9 @@ GdiFont* DefaultFont()
     static GdiFont* font = nullptr;
     std::call_once(once, [] { font = OpenFont(-13, "sans-serif"); });
     return font;
+}
+
+GdiFont* DCFont(const GdiDC* const dc)
+{
+    return dc->font ? dc->font : DefaultFont();
 }

@@ -41,7 +41,7 @@ GdiDC* OpenSurfaceDC(SysSurface* const surface)
 {
     if (!surface)
         return nullptr;
-    return new GdiDC{surface, false, StockPen(STOCK_BLACKPEN), StockBrush(STOCK_WHITEBRUSH), DefaultFont(),
+    return new GdiDC{surface, false, StockPen(STOCK_BLACKPEN), StockBrush(STOCK_WHITEBRUSH), nullptr,
                      0x000000, 0xFFFFFF, BACK_OPAQUE, {0, 0}};
 }
 
@@ -49,7 +49,7 @@ GdiDC* CreateMemoryDC()
 {
     if (GdiCreationFails(GDIOBJECT_DC))
         return nullptr;
-    return new GdiDC{nullptr, true, StockPen(STOCK_BLACKPEN), StockBrush(STOCK_WHITEBRUSH), DefaultFont(),
+    return new GdiDC{nullptr, true, StockPen(STOCK_BLACKPEN), StockBrush(STOCK_WHITEBRUSH), nullptr,
                      0x000000, 0xFFFFFF, BACK_OPAQUE, {0, 0}};
 }
 
@@ -92,7 +92,7 @@ GdiBrush* SelectDCBrush(GdiDC* const dc, GdiBrush* const brush)
 
 GdiFont* SelectDCFont(GdiDC* const dc, GdiFont* const font)
 {
-    if (!dc || !font)
+    if (!dc)
         return nullptr;
     GdiFont* const old = dc->font;
     dc->font = font;

@@ -58,7 +58,8 @@ enum : uint32_t {
 };
 
 // Device contexts. A DC's font, pen and brush start as the stock black pen, white brush and a
-// default font; text colour black, background white and opaque, position (0, 0).
+// default font; text colour black, background white and opaque, position (0, 0). The default font is
+// looked up among the system's fonts only when a DC draws or measures text with it.
 GdiDC* OpenSurfaceDC(SysSurface* surface);                  // a DC on the surface; null for a null surface
 GdiDC* CreateMemoryDC();                                    // a DC with no bitmap until one is selected; null on failure
 void CloseDC(GdiDC* dc);                                    // frees the DC, not its surface or selected objects
@@ -66,7 +67,7 @@ SysSurface* DCSurface(const GdiDC* dc);                     // the surface it dr
 SysSurface* SelectDCBitmap(GdiDC* dc, SysSurface* bitmap);  // a memory DC draws on bitmap; returns the previous one
 GdiPen* SelectDCPen(GdiDC* dc, GdiPen* pen);                // returns the previous pen
 GdiBrush* SelectDCBrush(GdiDC* dc, GdiBrush* brush);        // returns the previous brush
-GdiFont* SelectDCFont(GdiDC* dc, GdiFont* font);            // returns the previous font
+GdiFont* SelectDCFont(GdiDC* dc, GdiFont* font);            // returns the previous font; null stands for the default
 uint32_t SetDCTextColour(GdiDC* dc, uint32_t colour);       // returns the previous colour
 BackMode SetDCBackMode(GdiDC* dc, BackMode mode);           // returns the previous mode
 uint32_t SetDCBackColour(GdiDC* dc, uint32_t colour);       // returns the previous colour

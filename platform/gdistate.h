@@ -22,7 +22,7 @@ struct GdiDC {
     bool memory;
     GdiPen* pen;
     GdiBrush* brush;
-    GdiFont* font;
+    GdiFont* font;          // null: the default font
     uint32_t textcolour;    // colour reference
     uint32_t backcolour;    // colour reference
     BackMode backmode;
@@ -40,4 +40,5 @@ struct GdiGlyph {
 const GdiGlyph* FontGlyph(GdiFont* font, uint8_t cp1252);  // null when it cannot be rendered
 int32_t FontKerning(GdiFont* font, uint8_t left, uint8_t right);  // the face's own pair adjustment, pixels
 bool GdiCreationFails(GdiObjectKind kind);  // the failure hook's verdict on one creation
-GdiFont* DefaultFont();                     // the font of a new DC (null when no face can be found)
+GdiFont* DefaultFont();                     // the font of a new DC, opened on first use (null when no face can be found)
+GdiFont* DCFont(const GdiDC* dc);           // the DC's font, the default opened for it if need be

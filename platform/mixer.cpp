@@ -1,10 +1,13 @@
 // SDL2_mixer: the output is fixed at 44.1 kHz 16-bit stereo, each chunk is converted to it once when
 // it is made. Songs are rendered by one FluidSynth synthesiser at the output's rate into the mixer's
 // music: the soundfont is read once for the run, and a song change only swaps the MIDI player.
+// SDL2_mixer and FluidSynth, with the libraries they bring, are loaded when the output first opens,
+// not when the program starts: loading them would hold back the first picture.
 #include "platform/mixer.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <algorithm>
@@ -12,6 +15,67 @@
 #include <mutex>
 
 namespace {
+
+const char* const mixerlibrary = "libSDL2_mixer-2.0.so.0";
+const char* const synthlibrary = "libfluidsynth.so.3";
+
+#define MIXER_CALLS(X)                                                                                   \
+    X(Mix_OpenAudioDevice) X(Mix_CloseAudio) X(Mix_AllocateChannels) X(Mix_Volume) X(Mix_HookMusic)      \
+    X(Mix_SetPostMix) X(Mix_HaltChannel) X(Mix_QuickLoad_RAW) X(Mix_FreeChunk) X(Mix_VolumeChunk)       \
+    X(Mix_PlayChannel)
+#define SYNTH_CALLS(X)                                                                                   \
+    X(new_fluid_settings) X(delete_fluid_settings) X(fluid_settings_setnum) X(new_fluid_synth)           \
+    X(delete_fluid_synth) X(fluid_synth_sfload) X(fluid_synth_set_gain) X(fluid_synth_system_reset)     \
+    X(fluid_synth_get_active_voice_count) X(fluid_synth_write_s16) X(new_fluid_player)                  \
+    X(delete_fluid_player) X(fluid_player_add_mem) X(fluid_player_play) X(fluid_player_stop)            \
+    X(fluid_player_get_status)
+
+// Every call into the two libraries, found once they are loaded.
+struct Calls {
+#define DECLARE_CALL(name) decltype(&::name) name;
+    MIXER_CALLS(DECLARE_CALL)
+    SYNTH_CALLS(DECLARE_CALL)
+#undef DECLARE_CALL
+};
+Calls calls;
+bool callsfound = false;
+
+// The library's handle (kept for the run: a library is not unloaded while its threads may run); null
+// with *fault set when it cannot be loaded.
+void* LoadLibrary(const char* const name, std::string* const fault)
+{
+    void* const handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        *fault = dlerror();
+    return handle;
+}
+
+// Loads both libraries and finds every call; true on failure, *fault says why.
+bool FindCalls(std::string* const fault)
+{
+    if (callsfound)
+        return false;
+    void* const mixer = LoadLibrary(mixerlibrary, fault);
+    void* const fluid = mixer ? LoadLibrary(synthlibrary, fault) : nullptr;
+    if (!fluid)
+        return true;
+    bool missing = false;
+#define FIND_CALL(lib, name)                                                                             \
+    calls.name = reinterpret_cast<decltype(calls.name)>(dlsym(lib, #name));                             \
+    if (!calls.name && !missing) {                                                                       \
+        *fault = std::string(#name) + " is missing from " + (lib == mixer ? mixerlibrary : synthlibrary); \
+        missing = true;                                                                                  \
+    }
+#define FIND_MIXER_CALL(name) FIND_CALL(mixer, name)
+#define FIND_SYNTH_CALL(name) FIND_CALL(fluid, name)
+    MIXER_CALLS(FIND_MIXER_CALL)
+    SYNTH_CALLS(FIND_SYNTH_CALL)
+#undef FIND_SYNTH_CALL
+#undef FIND_MIXER_CALL
+#undef FIND_CALL
+    callsfound = !missing;
+    return missing;
+}
 
 constexpr int outputrate = 44100;
 constexpr int outputchannels = 2;
@@ -63,8 +127,8 @@ int TakeChannel()
         }
     channelused.push_back(true);
     const int channel = (int)channelused.size() - 1;
-    Mix_AllocateChannels((int)channelused.size());
-    Mix_Volume(channel, channelsmuted ? 0 : MIX_MAX_VOLUME);
+    calls.Mix_AllocateChannels((int)channelused.size());
+    calls.Mix_Volume(channel, channelsmuted ? 0 : MIX_MAX_VOLUME);
     return channel;
 }
 
@@ -92,21 +156,21 @@ void SDLCALL RenderSong(void*, Uint8* stream, int len)
     // A stopped song falls silent at once, as the mixer's own music does; a song that is over leaves the
     // stream as it is once its last notes have rung out, so silence costs nothing.
     if (!synth || !player ||
-        (fluid_player_get_status(player) != FLUID_PLAYER_PLAYING && fluid_synth_get_active_voice_count(synth) == 0))
+        (calls.fluid_player_get_status(player) != FLUID_PLAYER_PLAYING && calls.fluid_synth_get_active_voice_count(synth) == 0))
         return;
-    fluid_synth_write_s16(synth, len / 2 / outputchannels, stream, 0, 2, stream, 1, 2);
+    calls.fluid_synth_write_s16(synth, len / 2 / outputchannels, stream, 0, 2, stream, 1, 2);
 }
 
 // Ends the song under way and every note it left ringing; under synthlock.
 void SilenceSynthesiser()
 {
     if (player) {
-        fluid_player_stop(player);
-        delete_fluid_player(player);
+        calls.fluid_player_stop(player);
+        calls.delete_fluid_player(player);
         player = nullptr;
     }
     if (synth)
-        fluid_synth_system_reset(synth);
+        calls.fluid_synth_system_reset(synth);
 }
 
 void FreeSynthesiser()
@@ -114,9 +178,9 @@ void FreeSynthesiser()
     const std::lock_guard<std::mutex> hold(synthlock);
     SilenceSynthesiser();
     if (synth)
-        delete_fluid_synth(synth);
+        calls.delete_fluid_synth(synth);
     if (synthsettings)
-        delete_fluid_settings(synthsettings);
+        calls.delete_fluid_settings(synthsettings);
     synth = nullptr;
     synthsettings = nullptr;
 }
@@ -131,33 +195,35 @@ struct MixerChunk {
 
 bool MixerOpen(std::string* fault)
 {
+    if (FindCalls(fault))
+        return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         *fault = SDL_GetError();
         return true;
     }
-    if (Mix_OpenAudioDevice(outputrate, AUDIO_S16SYS, outputchannels, outputframes, nullptr, 0) != 0) {
+    if (calls.Mix_OpenAudioDevice(outputrate, AUDIO_S16SYS, outputchannels, outputframes, nullptr, 0) != 0) {
         *fault = Mix_GetError();
         QuitSdlAudio();
         return true;
     }
-    Mix_AllocateChannels(0);
+    calls.Mix_AllocateChannels(0);
     channelused.clear();
     channelsmuted = false;
     {
         const std::lock_guard<std::mutex> hold(synthlock);
         synthsmade = 0;
     }
-    Mix_HookMusic(RenderSong, nullptr);
-    Mix_SetPostMix(Measure, nullptr);
+    calls.Mix_HookMusic(RenderSong, nullptr);
+    calls.Mix_SetPostMix(Measure, nullptr);
     return false;
 }
 
 void MixerClose()
 {
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
+    calls.Mix_SetPostMix(nullptr, nullptr);
+    calls.Mix_HookMusic(nullptr, nullptr);
+    calls.Mix_HaltChannel(-1);
+    calls.Mix_CloseAudio();
     QuitSdlAudio();
     channelused.clear();
     FreeSynthesiser();
@@ -178,7 +244,7 @@ MixerChunk* MixerCreateChunk(const PcmFormat& format, const uint8_t* data, uint3
     }
     SDL_FreeAudioStream(stream);
     if (!chunk->samples.empty())
-        chunk->chunk = Mix_QuickLoad_RAW(chunk->samples.data(), (Uint32)chunk->samples.size());
+        chunk->chunk = calls.Mix_QuickLoad_RAW(chunk->samples.data(), (Uint32)chunk->samples.size());
     if (!chunk->chunk) {
         delete chunk;
         return nullptr;
@@ -189,8 +255,8 @@ MixerChunk* MixerCreateChunk(const PcmFormat& format, const uint8_t* data, uint3
 
 void MixerFreeChunk(MixerChunk* chunk)
 {
-    Mix_HaltChannel(chunk->channel);
-    Mix_FreeChunk(chunk->chunk);
+    calls.Mix_HaltChannel(chunk->channel);
+    calls.Mix_FreeChunk(chunk->chunk);
     if (chunk->channel >= 0 && (size_t)chunk->channel < channelused.size())
         channelused[chunk->channel] = false;
     delete chunk;
@@ -198,45 +264,45 @@ void MixerFreeChunk(MixerChunk* chunk)
 
 void MixerSetVolume(MixerChunk* chunk, int volume)
 {
-    Mix_VolumeChunk(chunk->chunk, volume);
+    calls.Mix_VolumeChunk(chunk->chunk, volume);
 }
 
 void MixerPlayChunk(MixerChunk* chunk)
 {
     // A channel that is playing is cut off and starts again.
-    Mix_PlayChannel(chunk->channel, chunk->chunk, 0);
+    calls.Mix_PlayChannel(chunk->channel, chunk->chunk, 0);
 }
 
 void MixerStopChunk(MixerChunk* chunk)
 {
-    Mix_HaltChannel(chunk->channel);
+    calls.Mix_HaltChannel(chunk->channel);
 }
 
 void MixerMute(bool muted)
 {
     channelsmuted = muted;
     if (!channelused.empty())
-        Mix_Volume(-1, muted ? 0 : MIX_MAX_VOLUME);
+        calls.Mix_Volume(-1, muted ? 0 : MIX_MAX_VOLUME);
 }
 
 bool MixerLoadSynthesiser(const std::vector<std::string>& soundfonts)
 {
     FreeSynthesiser();
-    fluid_settings_t* const settings = new_fluid_settings();
+    fluid_settings_t* const settings = calls.new_fluid_settings();
     if (!settings)
         return true;
-    fluid_settings_setnum(settings, "synth.sample-rate", outputrate);
-    fluid_synth_t* const made = new_fluid_synth(settings);
+    calls.fluid_settings_setnum(settings, "synth.sample-rate", outputrate);
+    fluid_synth_t* const made = calls.new_fluid_synth(settings);
     int loaded = 0;
     for (const std::string& path : soundfonts)
-        loaded += made && fluid_synth_sfload(made, path.c_str(), 1) != FLUID_FAILED;
+        loaded += made && calls.fluid_synth_sfload(made, path.c_str(), 1) != FLUID_FAILED;
     if (loaded == 0) {
         if (made)
-            delete_fluid_synth(made);
-        delete_fluid_settings(settings);
+            calls.delete_fluid_synth(made);
+        calls.delete_fluid_settings(settings);
         return true;
     }
-    fluid_synth_set_gain(made, synthgain);
+    calls.fluid_synth_set_gain(made, synthgain);
     const std::lock_guard<std::mutex> hold(synthlock);
     synthsettings = settings;
     synth = made;
@@ -250,9 +316,9 @@ bool MixerPlaySong(const std::vector<uint8_t>& bytes)
     SilenceSynthesiser();
     if (!synth)
         return true;
-    player = new_fluid_player(synth);
-    if (player && fluid_player_add_mem(player, bytes.data(), bytes.size()) == FLUID_OK &&
-        fluid_player_play(player) == FLUID_OK)
+    player = calls.new_fluid_player(synth);
+    if (player && calls.fluid_player_add_mem(player, bytes.data(), bytes.size()) == FLUID_OK &&
+        calls.fluid_player_play(player) == FLUID_OK)
         return false;
     SilenceSynthesiser();
     return true;

@@ -240,7 +240,11 @@ void SetTextFaults(const TextFaults* const set)
 
 int32_t DrawDCText(GdiDC* const dc, const std::string_view text, const PixelRect& rect, const uint32_t flags)
 {
-    if (!dc || !dc->surface || !dc->font || text.empty())
+    if (!dc || !dc->surface || text.empty())
+        return 0;
+    if (!dc->font)
+        dc->font = DefaultFont();
+    if (!dc->font)
         return 0;
     const int32_t cell = FontCellHeight(dc->font);
     const std::vector<Line> lines = LayOut(dc->font, text, rect.right - rect.left, flags);
@@ -282,7 +286,8 @@ int32_t DrawDCText(GdiDC* const dc, const std::string_view text, const PixelRect
 
 GdiSize MeasureDCText(const GdiDC* const dc, const std::string_view text)
 {
-    if (!dc || !dc->font)
+    GdiFont* const font = dc ? DCFont(dc) : nullptr;
+    if (!font)
         return {0, 0};
-    return {Advance(dc->font, text), FontCellHeight(dc->font)};
+    return {Advance(font, text), FontCellHeight(font)};
 }

@@ -389,11 +389,18 @@ bool BuildModule(std::vector<uint8_t>& out)
         PutU32(out, at + 8, (uint32_t)text.size());
         at += MODULE_STRINGENTRY;
     }
+    // Every type and name before any resource's bytes: the reader checks them all when it opens the
+    // module, and together they lie in a few pages rather than one page per resource.
+    const size_t first = at;
     for (const Resource& resource : resources) {
         PutU32(out, at, Append(out, resource.type.data(), resource.type.size(), toolarge));
         PutU32(out, at + 4, (uint32_t)resource.type.size());
         PutU32(out, at + 8, Append(out, resource.name.data(), resource.name.size(), toolarge));
         PutU32(out, at + 12, (uint32_t)resource.name.size());
+        at += MODULE_RESOURCEENTRY;
+    }
+    at = first;
+    for (const Resource& resource : resources) {
         PutU32(out, at + 16, Append(out, resource.data.data(), resource.data.size(), toolarge));
         PutU32(out, at + 20, (uint32_t)resource.data.size());
         at += MODULE_RESOURCEENTRY;

@@ -146,9 +146,12 @@ void EmptyGameTables()
     p.clear();
 }
 
-// The loading song, once the loading bar shows: reading its soundfont never delays the first picture.
+// The output and the loading song, once the loading bar shows: opening the one and reading the other's
+// soundfont never delay the first picture.
 void StartLoadSong()
 {
+    HoldSoundOutput();
+    HoldMusicOutput();
     PlaySong(SONG_LOAD);
 }
 

@@ -130,6 +130,8 @@ bool LoadImages()
     // The bar itself is not counted: it is what shows the count.
     if (LoadVistornImage(imgload, "load.bmp", false) || LoadVistornImage(imgloadfade, "loadfade.bmp", false))
         return true;
+    // The player sees the bar before the first picture is decoded: that is the heavy part of start-up.
+    ShowLoadBar();
     Workers workers;
     for (const LoadStep& step : loadorder) {
         if (step.module < 0) {

@@ -21,6 +21,24 @@ int32_t finished;                       // workers that have counted theirs (und
 int32_t shown;                          // steps the loading thread has shown (its own)
 bool barshown;                          // the bar's first frame is on the screen
 
+// The bar as it stands after `steps` steps, drawn on the back buffer.
+void DrawBar(const int32_t steps)
+{
+    DrawSurface(LOADBARX, LOADBARY, imgloadfade);
+    BltFastKeyed(LOADBARX, LOADBARY, imgload.GetSurface(),
+                 PixelRect{0, 0, steps * LOADBARWIDTH / std::max(loadtotal, 1), LOADBARHEIGHT});
+}
+
+// Presents the bar's first frame of a load, once.
+void PresentFirstBar()
+{
+    FlipScreen();
+    barshown = true;
+    debuglog << "Loading bar shown." << std::endl;
+    if (afterloadbar)
+        afterloadbar();
+}
+
 // Shows every counted step not shown yet, in order. The loading does not wait for the screen: a step
 // drawn between two frames is presented only when a frame is due (the first at once), and the next
 // frame shows the bar as it is then.
@@ -32,18 +50,11 @@ void ShowProgress()
         count = loadcount;
     }
     for (; shown < count; shown++) {
-        DrawSurface(LOADBARX, LOADBARY, imgloadfade);
-        BltFastKeyed(LOADBARX, LOADBARY, imgload.GetSurface(),
-                     PixelRect{0, 0, shown * LOADBARWIDTH / std::max(loadtotal, 1), LOADBARHEIGHT});
-        if (barshown && !FrameDue())
-            continue;
-        FlipScreen();
-        if (!barshown) {
-            barshown = true;
-            debuglog << "Loading bar shown." << std::endl;
-            if (afterloadbar)
-                afterloadbar();
-        }
+        DrawBar(shown);
+        if (!barshown)
+            PresentFirstBar();
+        else if (FrameDue())
+            FlipScreen();
     }
 }
 
@@ -79,6 +90,16 @@ void BeginLoadProgress()
     finished = 0;
     shown = 0;
     barshown = false;
+}
+
+void ShowLoadBar()
+{
+    if (barshown)
+        return;
+    // The empty bar is the picture the first counted step would show: it is not shown twice.
+    DrawBar(shown);
+    shown++;
+    PresentFirstBar();
 }
 
 bool UpdateLoadProgress()

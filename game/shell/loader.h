@@ -34,6 +34,7 @@ private:
 };
 
 void BeginLoadProgress();   // a new load: no step counted or shown
+void ShowLoadBar();         // presents the bar as it stands, if this load has not shown it yet
 // Runs once the bar's first frame of a load is on the screen (start-up starts its song there, so that
 // nothing delays the first picture); null for nothing.
 extern void (*afterloadbar)();

@@ -30,6 +30,7 @@ bool ReadSongFile(const char* path, std::vector<uint8_t>& bytes)
 // Songs that go unheard for want of a soundfont are told once: found when the output opens, or when the
 // first song cannot read it. No device at all was told when the output opened.
 bool toldsilent = false;
+bool musicheld = false;     // the output is open for songs
 
 void TellSilentSongs()
 {
@@ -65,12 +66,7 @@ bool LoadSong(Song* song, const char* path)
 bool LoadMusic()
 {
     debuglog << "LoadMusic: Loading Music.\n";
-    if (!musicready) {
-        // Without a device, or a soundfont, the songs still keep their time: the game goes on silent.
-        OpenGameAudio();
-        musicready = 1;
-        TellSilentSongs();
-    }
+    musicready = 1;
     debuglog << "Allocating music\n";
     songcount = SONGCOUNT;
     for (int32_t i = 0; i < songcount; i++) {
@@ -104,10 +100,20 @@ void StopAllSongs()
             StopSong(songs[i]->segment);
 }
 
+void HoldMusicOutput()
+{
+    if (!musicready || musicheld)
+        return;
+    // Without a device, or a soundfont, the songs still keep their time: the game goes on silent.
+    OpenGameAudio();
+    musicheld = true;
+}
+
 bool PlaySong(int32_t n)
 {
     if (!musicon)
         return false;
+    HoldMusicOutput();
     TellSilentSongs();
     if (n == SONG_LULLS) {
         if (IsSongPlaying(songs[currentlull], true))
@@ -139,9 +145,9 @@ void FreeMusic()
         songs[i] = nullptr;
     }
     songcount = 0;
-    if (musicready) {
-        CloseAudio();
-        musicready = 0;
-        toldsilent = false;
-    }
+    if (musicheld)
+        CloseGameAudio();
+    musicheld = false;
+    musicready = 0;
+    toldsilent = false;
 }

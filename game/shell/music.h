@@ -16,14 +16,15 @@ struct Song {
 enum { SONG_LULL1, SONG_LULL2, SONG_LULL3, SONG_MENU, SONG_NIGHT, SONG_LOAD, SONG_IDLE, SONGCOUNT };
 enum { SONG_LULLS = -1 };               // PlaySong's argument for the lull rotation
 
-extern uint8_t musicready;              // the output is held for songs
+extern uint8_t musicready;              // the songs are set up; the output opens for the first one
 extern Song* songs[SONGCOUNT + 1];      // by index; null until LoadMusic
 extern int32_t songcount;
 extern int32_t currentlull;             // the lull of the rotation, 0 to 2
 extern uint32_t lastsongtick;           // when the rotation last started a lull
 extern uint8_t musicon;                 // the "music" option; 1 = songs are played
 
-bool LoadMusic();                       // start-up: the output and every song (a bad file is logged and skipped); true on failure
+bool LoadMusic();                       // start-up: every song (a bad file is logged and skipped); true on failure
+void HoldMusicOutput();                 // opens the output for songs once they are set up (the first song does too)
 bool LoadSong(Song* song, const char* path);  // loads one file; true on failure
 bool PlaySegment(Song* song);           // plays the song once from the start, ending any other; true on failure
 bool IsSongPlaying(const Song* song, bool expected);   // whether the song's playing state equals expected

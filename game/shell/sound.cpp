@@ -19,6 +19,9 @@ std::vector<std::string> soundsplayed;
 
 namespace {
 
+bool soundheld = false;     // the output is open for effects
+int32_t gameaudioholds = 0; // opens of the output by effects and songs not yet closed
+
 // The volume option as a level in hundredths of a decibel: 0 at 100, -3000 at 0.
 int32_t VolumeLevel()
 {
@@ -69,29 +72,41 @@ const char* Refuse(const char* name, const Module* module, const char* why, cons
 
 bool OpenGameAudio()
 {
-    static bool told = false;
+    // Effects and songs share the output: a missing device is told by whichever opens it first.
     const bool silent = OpenAudio();
-    if (silent && !told) {
+    if (silent && gameaudioholds == 0)
         debuglog << "No audio device (" << AudioFault() << "): the game runs silent.\n";
-        told = true;
-    }
+    gameaudioholds++;
     return silent;
+}
+
+void CloseGameAudio()
+{
+    if (gameaudioholds == 0)
+        return;
+    gameaudioholds--;
+    CloseAudio();
 }
 
 bool CreateSoundDevice()
 {
-    if (soundready)
-        return false;
-    OpenGameAudio();
     soundready = 1;
     return false;
 }
 
+void HoldSoundOutput()
+{
+    if (!soundready || soundheld)
+        return;
+    OpenGameAudio();
+    soundheld = true;
+}
+
 void ReleaseSoundDevice()
 {
-    if (!soundready)
-        return;
-    CloseAudio();
+    if (soundheld)
+        CloseGameAudio();
+    soundheld = false;
     soundready = 0;
 }
 
@@ -131,6 +146,7 @@ SoundEntry* PlaySoundFile(SoundEntry* head, const char* name)
     if (!name)
         return head;
     soundsplayed.emplace_back(name);
+    HoldSoundOutput();
     return PlayCached(head, name);
 }
 

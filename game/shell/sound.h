@@ -24,16 +24,20 @@ struct SoundEntry {
 };
 
 extern Module* soundmodule;             // "tavel.dll"
-extern uint8_t soundready;              // the sound device is up (it may be silent)
+extern uint8_t soundready;              // the sound device is set up; its output opens when first held
 extern SoundEntry* soundcache;          // head of the sound cache
 extern uint8_t soundon;                 // the "sound" option; 1 = effects are played
 extern int32_t volume;                  // the "volume" option, 0 to 100; applies to sounds cached later
 extern std::vector<std::string> soundsplayed;  // every name played, in order (tests)
 
 bool DSoundGO();                        // start-up: the sound module and the device; true on failure
-bool CreateSoundDevice();               // opens the audio output for effects; true on failure (a silent output is not one)
-void ReleaseSoundDevice();              // closes it
-bool OpenGameAudio();                   // opens the audio output for effects or songs, logging the first failure; true when silent
+// The output is opened when it is first wanted, not while the game starts: opening it loads the mixer and
+// the synthesiser, and the loading bar comes first.
+bool CreateSoundDevice();               // sets up the device for effects; true on failure (a silent output is not one)
+void HoldSoundOutput();                 // opens the output for effects once the device is set up (the first sound does too)
+void ReleaseSoundDevice();              // closes the output if it was opened, and the device
+bool OpenGameAudio();                   // opens the audio output for effects or songs, logging a failure when first opened; true when silent
+void CloseGameAudio();                  // closes what OpenGameAudio opened
 SoundEntry* PlaySoundFile(SoundEntry* head, const char* name);  // plays a sound, whatever soundon; the new head
 bool PlaySfx(const char* name);         // plays it through soundcache when soundon is set; false
 const char* ResLoad(SoundBuffer* record, const char* name, const Module* module); // makes the sound's buffer; a status text

@@ -30,9 +30,9 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (access(SoundFontPaths(), R_OK) != 0)
-            GTEST_SKIP() << "no soundfont at " << SoundFontPaths() << " (Debian's timgm6mb-soundfont)";
+            FAIL() << "no soundfont at " << SoundFontPaths() << " (make deps installs Debian's timgm6mb-soundfont)";
         if (StartPlatform(BACKEND_SDL))
-            GTEST_SKIP() << "no SDL dummy video driver";
+            FAIL() << "SDL's dummy video driver is needed";
         ASSERT_FALSE(OpenAudio()) << AudioFault();
         ClearAudioRecord();
     }

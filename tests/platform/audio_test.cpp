@@ -188,7 +188,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "nosuchdriver", 1);
         if (StartPlatform(BACKEND_SDL))
-            GTEST_SKIP() << "no SDL dummy video driver";
+            FAIL() << "SDL's dummy video driver is needed";
         UseVirtualClock(0);
         ClearAudioRecord();
     }

@@ -245,6 +245,20 @@ TEST_F(TextTest, FacesFromAddedFilesThenAliasesThenTheSystem)
     EXPECT_GT(AddFontFile(DEJAVU), 0);
 }
 
+TEST_F(TextTest, ANewDCsDefaultFontComesBackWhenSelectedAgain)
+{
+    GdiDC* const fresh = OpenSurfaceDC(surface);
+    const GdiSize before = MeasureDCText(fresh, "Default");
+    EXPECT_GT(before.width, 0) << "a new DC writes with the system's default face";
+    GdiFont* const old = SelectDCFont(fresh, font);
+    EXPECT_NE(MeasureDCText(fresh, "Default").height, before.height) << "the test's font is another size";
+    EXPECT_EQ(SelectDCFont(fresh, old), font);
+    const GdiSize after = MeasureDCText(fresh, "Default");
+    EXPECT_EQ(after.width, before.width) << "the default font again";
+    EXPECT_EQ(after.height, before.height);
+    CloseDC(fresh);
+}
+
 TEST_F(TextTest, NullAndEmptyDrawNothing)
 {
     EXPECT_EQ(DrawDCText(nullptr, "x", {0, 0, 10, 10}, 0), 0);

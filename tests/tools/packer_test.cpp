@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +120,25 @@ TEST_F(Packer, PacksStringsAndResources)
         EXPECT_EQ(std::string((const char*)found.data, found.size), r.data) << r.name;
     }
     EXPECT_FALSE(fs::exists(root / "out.mod.tmp"));
+
+    // Every type and name lies before every resource's bytes: opening a module reads them all, and they
+    // should not be spread over a page per resource.
+    const std::string bytes = ReadFile(root / "out.mod");
+    const auto u32 = [&bytes](const size_t at) {
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; i--)
+            v = v << 8 | (uint8_t)bytes[at + i];
+        return v;
+    };
+    const size_t table = MODULE_HEADERSIZE + (size_t)u32(8) * MODULE_STRINGENTRY;
+    uint32_t lastname = 0;
+    uint32_t firstdata = UINT32_MAX;
+    for (uint32_t i = 0; i < u32(12); i++) {
+        const size_t at = table + (size_t)i * MODULE_RESOURCEENTRY;
+        lastname = std::max({lastname, u32(at), u32(at + 8)});
+        firstdata = std::min(firstdata, u32(at + 16));
+    }
+    EXPECT_LT(lastname, firstdata);
 }
 
 // Numbers as four little-endian bytes; texts in CP1252 with their NUL, from the line or from a file.

@@ -101,7 +101,7 @@ protected:
     void SetUp() override
     {
         if (access(SoundFontPaths(), R_OK) != 0)
-            GTEST_SKIP() << "no soundfont at " << SoundFontPaths() << " (Debian's timgm6mb-soundfont)";
+            FAIL() << "no soundfont at " << SoundFontPaths() << " (make deps installs Debian's timgm6mb-soundfont)";
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
@@ -109,10 +109,12 @@ protected:
         before = fs::current_path();
         fs::current_path(GORV_DIST_DIR);
         if (StartPlatform(BACKEND_SDL))
-            GTEST_SKIP() << "no SDL dummy video driver";
+            FAIL() << "SDL's dummy video driver is needed";
         CaptureDebugLog(&log);
         ASSERT_FALSE(DSoundGO()) << log;
         ASSERT_FALSE(LoadMusic()) << log;
+        HoldSoundOutput();
+        HoldMusicOutput();
         ASSERT_STREQ(AudioFault(), "");
         ASSERT_FALSE(SongsSilent()) << log;
         musicon = 1;

@@ -244,6 +244,9 @@ TEST(SoundStartup, WithoutAnAudioDeviceTheGameRunsSilentAndSaysSoOnce)
         CaptureDebugLog(&log);
         EXPECT_FALSE(CreateSoundDevice()) << "a silent device is no failure";
         EXPECT_FALSE(LoadMusic());
+        EXPECT_EQ(log.find("No audio device"), std::string::npos) << "nothing opened while the game starts";
+        HoldSoundOutput();
+        HoldMusicOutput();
         const size_t first = log.find("No audio device (");
         EXPECT_NE(first, std::string::npos) << log;
         EXPECT_EQ(log.find("No audio device", first + 1), std::string::npos) << log;

@@ -355,4 +355,30 @@ TEST_F(StartupTest, AKeyDownWhenTheSplashBeginsEndsItAtOnce)
     ShutdownGame();
 }
 
+// What the player sees first, on a real SDL window (the dummy video driver) with no audio device: the
+// loading bar comes before the output opens (that loads the mixer and the synthesiser) and before the
+// first of the pictures is decoded.
+TEST_F(StartupTest, TheLoadingBarShowsBeforeTheAudioOutputOpensAndThePicturesAreRead)
+{
+    StopPlatform();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "nosuchdriver", 1);
+    const bool started = !StartPlatform(BACKEND_SDL) && !CreateMainWindow("Gorvanel", GameWndProc);
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_TRUE(started) << "SDL's dummy video driver is needed";
+    std::string log;
+    CaptureDebugLog(&log);
+    ASSERT_FALSE(StartGame()) << (boxes.empty() ? "" : boxes[0].second);
+    const size_t bar = log.find("Loading bar shown.\n");
+    const size_t audio = log.find("No audio device (");
+    const size_t picture = log.find("Loading Image terrain.bmp\n");
+    ASSERT_NE(bar, std::string::npos) << log;
+    ASSERT_NE(audio, std::string::npos) << "the output opened while the game started\n" << log;
+    ASSERT_NE(picture, std::string::npos) << log;
+    EXPECT_LT(bar, audio) << log;
+    EXPECT_LT(bar, picture) << log;
+    ShutdownGame();
+}
+
 } // namespace
