@@ -21,7 +21,7 @@ export GORVANEL_HEADLESS=1
 typed='$HOME/Games/My Gorvanel'
 dir="$HOME/Games/My Gorvanel"
 
-xvfb-run -a -s "-screen 0 800x600x24" sh -c '
+"$(dirname "$0")/withx.sh" 800x600x24 sh -c '
     out=$1; typed=$2; dir=$3
     cd "$4" || exit 2
     # The ids of the top-level windows with that name, one a line.

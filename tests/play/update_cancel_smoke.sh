@@ -72,7 +72,7 @@ server=$!
 use_server "$work/server.log"
 
 for how in SIGTERM close; do
-    xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
+    "$(dirname "$0")/withx.sh" 1024x768x24 sh -c '
         how=$1; serverlog=$2; closer=$4
         cd "$3" || exit 2
         ./update > ../update.out 2>&1 &

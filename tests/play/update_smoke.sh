@@ -38,7 +38,7 @@ printf 'GORV_MRV_DATA\nGorvanel\nVersion B\n1\n0\n1\n0\n2\nGorvanel\n%s\ntessari
 python3 -u -m http.server --bind 127.0.0.1 --directory "$work/site" 0 > "$work/server.log" 2>&1 &
 server=$!
 use_server "$work/server.log"
-xvfb-run -a -s "-screen 0 800x600x24" sh -c '
+"$(dirname "$0")/withx.sh" 800x600x24 sh -c '
     out=$1
     cd "$2" || exit 2
     ./update > ../update.log 2>&1 &

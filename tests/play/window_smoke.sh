@@ -4,7 +4,7 @@
 set -u
 game=$1
 dir=$(dirname "$game")
-exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+exec "$(dirname "$0")/withx.sh" 1280x1024x24 sh -c '
     cd "$1" || exit 2
     ./Gorvanel &
     pid=$!
