@@ -14,6 +14,11 @@ bool IsSquareExplored(int32_t, const int32_t x, const int32_t y)
     return InBounds(x, y) && map[x][y].explored;
 }
 
+bool IsPlayerIndex(const int32_t player)
+{
+    return player >= 0 && static_cast<size_t>(player) < p.size();
+}
+
 int32_t UnitIdAt(const int32_t x, const int32_t y)
 {
     for (const Player& player : p)
