@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include "game/magic/abilities.h"
-#include "game/magic/targets.h"
 #include "game/model/abilityslots.h"
 #include "game/model/announce.h"
 #include "game/model/localplayer.h"

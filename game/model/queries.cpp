@@ -36,3 +36,14 @@ UnitRef FindUnit(const int32_t id)
                 return { static_cast<int32_t>(i), static_cast<int32_t>(u) };
     return { -1, -1 };
 }
+
+bool IsSquareFree(int32_t, int32_t, const int32_t x, const int32_t y, int32_t)
+{
+    if (!InBounds(x, y))
+        return false;
+    for (const Player& player : p)
+        for (const Unit& u : player.units)
+            if (u.x == x && u.y == y)
+                return false;
+    return map[x][y].counter2 == 0;
+}
