@@ -4,14 +4,17 @@
 #include <cstring>
 
 #include "game/main/winmain.h"
+#include "game/net/carrier.h"
 #include "game/screens/control.h"
 #include "game/screens/listener.h"
 #include "platform/clock.h"
 
 int main()
 {
-    // What the rules announce is shown on the game's screens.
+    // What the rules announce is shown on the game's screens, and what they decide for the other
+    // machines goes out on the network.
     ShowRulesOnScreen();
+    CarryRulesPosts();
     // The headless back end serves the multi-process tests: no window, the same game, and time that
     // passes only as the game waits, so the splash and the screens' pauses take no real time.
     const char* const headless = getenv("GORVANEL_HEADLESS");

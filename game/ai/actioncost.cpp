@@ -1,7 +1,5 @@
 #include "game/ai/actioncost.h"
 
-#include "game/magic/abilities.h"
-#include "game/magic/targets.h"
 #include "game/model/moves.h"
 #include "game/model/queries.h"
 #include "game/model/state.h"

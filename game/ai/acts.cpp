@@ -4,7 +4,6 @@
 
 #include "game/ai/actioncost.h"
 #include "game/ai/aistate.h"
-#include "game/magic/targets.h"
 #include "game/model/cast.h"
 #include "game/model/catalogue.h"
 #include "game/model/combat.h"

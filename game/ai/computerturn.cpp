@@ -14,7 +14,6 @@
 #include "game/model/state.h"
 #include "game/model/states.h"
 #include "game/model/turns.h"
-#include "game/net/routing.h"
 #include "game/shell/debuglog.h"
 #include "game/shell/shell.h"
 #include "platform/clock.h"
@@ -88,7 +87,7 @@ void StartUnit(int32_t player, int32_t unit)
 // has passed (the state went on without it) must not move another player's unit.
 bool HoldsTheTurn(int32_t player)
 {
-    return IsValidPlayer(player) && p[player].neutral && turnholder == player;
+    return IsPlayerIndex(player) && p[player].neutral && turnholder == player;
 }
 
 } // namespace

@@ -40,11 +40,6 @@ int32_t AbilityExplosive(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t); 
 int32_t AbilityWizard(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t);
 int32_t AbilityKnight(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t);
 
-// The on-move words: the mover is named as player x MOVERPLAYER + unit (word 5); word 6 is 0 for a
-// real step and MOVECOSTONLY when only the step's cost is asked (the computer player weighing a step):
-// then no ability changes the map or the mover.
-enum : int32_t { MOVERPLAYER = 1000, MOVECOSTONLY = 1 };
-
 // Pierce's blow passing on behind the unit it hit: from unit (fp, fu) to (cp, cu), the attacker being
 // (ap, au), each further unit in the line taking the attack's full damage (hit: (cp, cu) is hit too).
 // The line runs on in the direction from the one to the other, along a row, column or diagonal only,

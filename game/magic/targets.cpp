@@ -94,17 +94,6 @@ bool TargetOwnNonWarlord(int32_t cp, int32_t, int32_t a, int32_t b, int32_t)
     return IsOwn(cp, a, b) && b != WARLORDINDEX;
 }
 
-bool IsSquareFree(int32_t, int32_t, int32_t x, int32_t y, int32_t)
-{
-    if (!InBounds(x, y))
-        return false;
-    for (const Player& player : p)
-        for (const Unit& u : player.units)
-            if (u.x == x && u.y == y)
-                return false;
-    return map[x][y].counter2 == 0;
-}
-
 bool TargetInnerSquare(int32_t, int32_t, int32_t x, int32_t y, int32_t)
 {
     return x > 0 && y > 0 && x < mapsize - 1 && y < mapsize - 1;

@@ -22,10 +22,7 @@ bool TargetOwnHurtUnit(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t ext
 bool TargetWeakEnemy(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t extra);              // non-warlord enemy, hp below 6
 bool TargetEnemyWithMana(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t extra);
 bool TargetOwnNonWarlord(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t extra);
-// No unit of any player (dying ones too) stands on (x, y) and its forcefield counter is exactly 0. The
-// system's free-square test: moves, deployment and the computer player call it with (any, any, x, y,
-// any). Off the map: false.
-bool IsSquareFree(int32_t cp, int32_t cu, int32_t x, int32_t y, int32_t extra);
+// IsSquareFree (game/model/queries.h) is the test of kind 4.
 bool TargetInnerSquare(int32_t cp, int32_t cu, int32_t x, int32_t y, int32_t extra);      // not on the outermost ring
 bool TargetFreeTimedSquare(int32_t cp, int32_t cu, int32_t x, int32_t y, int32_t extra);  // free, with remains
 bool TargetTimedSquare(int32_t cp, int32_t cu, int32_t x, int32_t y, int32_t extra);      // with remains

@@ -15,8 +15,22 @@ void NoError(const std::string&, const std::string&, int32_t) {}
 } // namespace
 
 const Announcer silentannouncer = {
-    NoFeed, NoName, NoEffect, NoUnitNumber, NoMs, NoPair, Nothing, NoOne, NoOne, Nothing,
-    NoPair, NoPair, Nothing, Nothing, NoError, Nothing,
+    .feed = NoFeed,
+    .sound = NoName,
+    .effect = NoEffect,
+    .damage = NoUnitNumber,
+    .pause = NoMs,
+    .picture = NoPair,
+    .pictures = Nothing,
+    .unitgone = NoOne,
+    .minimap = NoOne,
+    .board = Nothing,
+    .centre = NoPair,
+    .follow = NoPair,
+    .commanddone = Nothing,
+    .yourturn = Nothing,
+    .error = NoError,
+    .gameleft = Nothing,
 };
 
 const Announcer* announcer = &silentannouncer;

@@ -10,6 +10,7 @@
 #include "game/model/experience.h"
 #include "game/model/localplayer.h"
 #include "game/model/names.h"
+#include "game/model/outbox.h"
 #include "game/model/queries.h"
 #include "game/model/rangemarks.h"
 #include "game/model/sight.h"
@@ -18,8 +19,6 @@
 #include "game/model/strids.h"
 #include "game/model/strings.h"
 #include "game/model/turns.h"
-#include "game/net/builders.h"
-#include "game/net/routing.h"
 #include "game/shell/debuglog.h"
 #include "platform/random.h"
 
@@ -163,17 +162,17 @@ bool ResolveSpell(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t extra, i
         const int32_t roll = Random();
         if (SpellResisted(GetStat(a, b, STAT_RESIST), spells[spell].resist, roll)) {
             ResistSpell(cp, cu, a, b, spell);
-            SendToPlayer(BuildResist(targetid, casterid, spell), -1);
+            PostResist(targetid, casterid, spell);
             return true;
         }
         handlerfired = 0;
         CastSpellEffect(cp, cu, a, b, spell, extra, 0);
-        SendToPlayer(BuildCastSpellAtUnit(casterid, targetid, spell, kind), -1);
+        PostCastAtUnit(casterid, targetid, spell, kind);
         return true;
     }
     handlerfired = 0;
     CastSpellEffect(cp, cu, a, b, spell, extra, 0);
-    SendToPlayer(BuildCastSpellAtSquare(casterid, a, b, spell, kind), -1);
+    PostCastAtSquare(casterid, a, b, spell, kind);
     return true;
 }
 

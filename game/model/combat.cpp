@@ -11,6 +11,7 @@
 #include "game/model/experience.h"
 #include "game/model/localplayer.h"
 #include "game/model/names.h"
+#include "game/model/outbox.h"
 #include "game/model/queries.h"
 #include "game/model/rangemarks.h"
 #include "game/model/sight.h"
@@ -19,8 +20,6 @@
 #include "game/model/strids.h"
 #include "game/model/strings.h"
 #include "game/model/turns.h"
-#include "game/net/builders.h"
-#include "game/net/routing.h"
 #include "game/shell/debuglog.h"
 
 uint32_t triggermasks[COMBATPHASES] = { 0, 0, 0, 0 };
@@ -238,7 +237,7 @@ void AttackAndAnnounce(int32_t ap, int32_t au, int32_t dp, int32_t du)
     DoCombat(ap, au, dp, du, 0, 0, 0, 0);
     const int32_t masks[COMBATPHASES] = { static_cast<int32_t>(triggermasks[0]), static_cast<int32_t>(triggermasks[1]),
                                           static_cast<int32_t>(triggermasks[2]), static_cast<int32_t>(triggermasks[3]) };
-    SendToPlayer(BuildAttack(attacker, target, masks), -1);
+    PostAttack(attacker, target, masks);
 }
 
 bool WithinRange(int32_t fx, int32_t fy, int32_t tx, int32_t ty, int32_t range)

@@ -4,11 +4,10 @@
 #include <cstdint>
 
 #include "game/model/abilityslots.h"
+#include "game/model/outbox.h"
 #include "game/model/state.h"
 #include "game/model/states.h"
 #include "game/model/turns.h"
-#include "game/net/builders.h"
-#include "game/net/routing.h"
 
 namespace {
 
@@ -62,8 +61,8 @@ bool AdvanceDayPhase()
             shoppers = 0;
             for (size_t i = 0; i < p.size(); i++)
                 if (!p[i].neutral)
-                    SendToPlayer(BuildForceSetMoney(static_cast<int32_t>(i), p[i].gold), -1);
-            SendToPlayer(BuildSetGs(GAME_DAYSUMMARYOPEN), -1);
+                    PostForceSetMoney(static_cast<int32_t>(i), p[i].gold);
+            PostSetGs(GAME_DAYSUMMARYOPEN);
             gs = GAME_DAYSUMMARYOPEN;
             for (Player& player : p)
                 player.shopped = 0;

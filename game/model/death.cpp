@@ -8,6 +8,7 @@
 #include "game/model/announce.h"
 #include "game/model/localplayer.h"
 #include "game/model/names.h"
+#include "game/model/outbox.h"
 #include "game/model/queries.h"
 #include "game/model/state.h"
 #include "game/model/states.h"
@@ -16,8 +17,6 @@
 #include "game/model/strings.h"
 #include "game/model/turns.h"
 #include "game/model/units.h"
-#include "game/net/builders.h"
-#include "game/net/routing.h"
 #include "game/shell/debuglog.h"
 
 namespace {
@@ -101,7 +100,7 @@ void ProcessDeaths()
             // Named by a real record on the wire too, which the clients check.
             const int32_t killer = CreditedKiller(entry.killer);
             if (ishost)
-                SendToPlayer(BuildKillUnit(entry.id, killer), -1);
+                PostKillUnit(entry.id, killer);
             ResolveKill(dead.player, dead.unit, killer);
         }
         AnnounceMinimap(YouToInt());

@@ -3,11 +3,10 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include "game/magic/abilities.h"
-#include "game/magic/targets.h"
 #include "game/model/abilityslots.h"
 #include "game/model/announce.h"
 #include "game/model/localplayer.h"
+#include "game/model/outbox.h"
 #include "game/model/queries.h"
 #include "game/model/sight.h"
 #include "game/model/squares.h"
@@ -15,8 +14,6 @@
 #include "game/model/strids.h"
 #include "game/model/strings.h"
 #include "game/model/wards.h"
-#include "game/net/builders.h"
-#include "game/net/routing.h"
 #include "game/shell/debuglog.h"
 
 namespace {
@@ -135,7 +132,10 @@ bool MoveAndAnnounce(int32_t player, int32_t unit, int32_t x, int32_t y, bool wi
         experience = p[after.player].units[after.unit].experience;
     // The step tried, not the square reached: a refused step must end the same wards everywhere, and
     // the same refusal follows on every machine from the same state.
-    SendToPlayer(withexperience ? BuildMoveWithExperience(id, x, y, experience) : BuildMove(id, x, y), -1);
+    if (withexperience)
+        PostMoveWithExperience(id, x, y, experience);
+    else
+        PostMove(id, x, y);
     return moved;
 }
 

@@ -3,9 +3,8 @@
 #include <cstdint>
 
 #include "game/model/announce.h"
+#include "game/model/outbox.h"
 #include "game/model/state.h"
-#include "game/net/builders.h"
-#include "game/net/routing.h"
 #include "game/shell/debuglog.h"
 
 bool AddComputerPlayer()
@@ -19,6 +18,6 @@ bool AddComputerPlayer()
     debuglog << "Adding AI Player\n";
     AddNeutralRecord();
     if (ishost)
-        SendToPlayer(BuildCreateComputerPlayer(static_cast<int32_t>(p.size()) - 1, 0), -1);
+        PostCreateComputerPlayer(static_cast<int32_t>(p.size()) - 1, 0);
     return false;
 }

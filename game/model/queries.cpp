@@ -14,6 +14,11 @@ bool IsSquareExplored(int32_t, const int32_t x, const int32_t y)
     return InBounds(x, y) && map[x][y].explored;
 }
 
+bool IsPlayerIndex(const int32_t player)
+{
+    return player >= 0 && static_cast<size_t>(player) < p.size();
+}
+
 int32_t UnitIdAt(const int32_t x, const int32_t y)
 {
     for (const Player& player : p)
@@ -30,4 +35,15 @@ UnitRef FindUnit(const int32_t id)
             if (p[i].units[u].id == id)
                 return { static_cast<int32_t>(i), static_cast<int32_t>(u) };
     return { -1, -1 };
+}
+
+bool IsSquareFree(int32_t, int32_t, const int32_t x, const int32_t y, int32_t)
+{
+    if (!InBounds(x, y))
+        return false;
+    for (const Player& player : p)
+        for (const Unit& u : player.units)
+            if (u.x == x && u.y == y)
+                return false;
+    return map[x][y].counter2 == 0;
 }

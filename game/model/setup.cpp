@@ -7,6 +7,7 @@
 #include "game/model/catalogue.h"
 #include "game/model/ids.h"
 #include "game/model/localplayer.h"
+#include "game/model/outbox.h"
 #include "game/model/queries.h"
 #include "game/model/rangemarks.h"
 #include "game/model/state.h"
@@ -14,8 +15,6 @@
 #include "game/model/strids.h"
 #include "game/model/strings.h"
 #include "game/model/units.h"
-#include "game/net/builders.h"
-#include "game/net/routing.h"
 #include "game/shell/debuglog.h"
 
 int32_t hoveritem = 0;
@@ -82,7 +81,7 @@ int32_t CreateUnitAndAnnounce(int32_t player, int32_t x, int32_t y, int32_t type
     }
     const int32_t u = CreateUnit(player, x, y, type, id);
     if (!UnitHasFlag(type, '~'))
-        SendToPlayer(BuildCreateUnit(player, type, LastId(), x, y), -1);
+        PostCreateUnit(player, type, LastId(), x, y);
     return u;
 }
 
@@ -93,7 +92,7 @@ int32_t SendDeployMessage(int32_t player, int32_t x, int32_t y, int32_t type, in
         AnnounceMinimap(YouToInt());
     }
     if (!UnitHasFlag(type, '~'))
-        SendToPlayer(BuildDeployUnit(player, type, LastId(), x, y), -1);
+        PostDeployUnit(player, type, LastId(), x, y);
     return -1;
 }
 
@@ -126,7 +125,7 @@ bool PrepareDeploy(int32_t player)
         gs = GAME_WAITPLAYERS;
     } else {
         gs = GAME_STARTTURN;
-        SendToPlayer(BuildDoneShopping(), -1);
+        PostDoneShopping();
     }
     return true;
 }

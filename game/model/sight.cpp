@@ -9,13 +9,12 @@
 #include "game/model/catalogue.h"
 #include "game/model/experience.h"
 #include "game/model/localplayer.h"
+#include "game/model/outbox.h"
 #include "game/model/queries.h"
 #include "game/model/state.h"
 #include "game/model/stats.h"
 #include "game/model/strids.h"
 #include "game/model/strings.h"
-#include "game/net/builders.h"
-#include "game/net/routing.h"
 #include "game/shell/debuglog.h"
 
 namespace {
@@ -179,7 +178,7 @@ void ExploreFrom(int32_t player, int32_t x, int32_t y, int32_t budget, int32_t u
             const int32_t gain = std::clamp((CountVisible() - before) / divisor, 0, static_cast<int32_t>(MAXSENTGAIN));
             AddExperience(player, unit, gain);
             if (gain > 0 || !ishost)
-                SendToPlayer(BuildAddExperience(id, gain), -1);
+                PostAddExperience(id, gain);
         } else if (ishost && !p[player].hostplayer && !p[player].neutral) {
             std::deque<int32_t>& looks = unreportedlooks[id];
             if (looks.size() >= MAXUNREPORTEDLOOKS)

@@ -9,24 +9,18 @@
 #include "game/model/localplayer.h"
 #include "game/model/mines.h"
 #include "game/model/names.h"
+#include "game/model/outbox.h"
+#include "game/model/queries.h"
 #include "game/model/state.h"
 #include "game/model/states.h"
 #include "game/model/strids.h"
 #include "game/model/strings.h"
 #include "game/model/turnstart.h"
-#include "game/net/builders.h"
-#include "game/net/kinds.h"
-#include "game/net/routing.h"
 #include "game/shell/debuglog.h"
 
 int32_t turnholder = -1;
 
 namespace {
-
-bool IsPlayerIndex(int32_t player)
-{
-    return player >= 0 && static_cast<size_t>(player) < p.size();
-}
 
 // Counts the turns handed on, and what the last hand-over returned: a kill resolved before a turn
 // passes may pass it itself (a warlord fell in his own turn).
@@ -80,7 +74,7 @@ bool ServerNextTurn(const int32_t lastplayer)
     const bool wrapped = next < 0;
     if (wrapped) {
         if (ishost) {
-            SendCode(MSG_ADVANCEDAY, -1);
+            PostAdvanceDay();
             if (AdvanceDayPhase())
                 return true;
         }
@@ -92,7 +86,7 @@ bool ServerNextTurn(const int32_t lastplayer)
         RunTurnEndAbilities(lastplayer);
 
     debuglog << "Found next player: " << PlayerName(next) << '\n';
-    SendToPlayer(BuildNextTurn(next), -1);
+    PostNextTurn(next);
     currplayer = next;
     turnholder = next;
     // Every machine brings the new player's units up to date when it learns of the turn, his own
@@ -121,7 +115,7 @@ void EndTurn()
     if (ishost)
         ServerNextTurn(currplayer);
     else
-        SendToPlayer(BuildBeginNextTurn(YouToInt()), -1);
+        PostBeginNextTurn(YouToInt());
 }
 
 void FollowNextTurn(const int32_t player)

@@ -12,6 +12,7 @@
 #include "game/model/localplayer.h"
 #include "game/model/mapgen.h"
 #include "game/model/names.h"
+#include "game/model/outbox.h"
 #include "game/model/powers.h"
 #include "game/model/queries.h"
 #include "game/model/squares.h"
@@ -21,8 +22,6 @@
 #include "game/model/strings.h"
 #include "game/model/turns.h"
 #include "game/model/wards.h"
-#include "game/net/builders.h"
-#include "game/net/routing.h"
 #include "game/shell/debuglog.h"
 
 namespace {
@@ -210,7 +209,7 @@ int32_t SummonUnitNamed(const int32_t player, const int32_t x, const int32_t y, 
         }
         const int32_t u = CreateUnit(player, x, y, t, id);
         if (!UnitHasFlag(t, '~'))
-            SendToPlayer(BuildCreateUnit(player, t, unitidhigh * 256 + unitidlow, x, y), -1);
+            PostCreateUnit(player, t, unitidhigh * 256 + unitidlow, x, y);
         return u;
     }
     return -1;

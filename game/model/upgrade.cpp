@@ -5,14 +5,13 @@
 #include "game/model/announce.h"
 #include "game/model/catalogue.h"
 #include "game/model/names.h"
+#include "game/model/outbox.h"
 #include "game/model/powers.h"
 #include "game/model/queries.h"
 #include "game/model/state.h"
 #include "game/model/stats.h"
 #include "game/model/strids.h"
 #include "game/model/strings.h"
-#include "game/net/builders.h"
-#include "game/net/routing.h"
 #include "game/shell/debuglog.h"
 
 namespace {
@@ -76,6 +75,6 @@ void ProcessUpgrades()
             continue;
         // Sent also when refused: each client refuses it by the same rules.
         Upgrade(found.player, found.unit);
-        SendToPlayer(BuildUpgradeUnit(id), -1);
+        PostUpgradeUnit(id);
     }
 }

@@ -15,6 +15,7 @@
 #include "game/model/experience.h"
 #include "game/model/localplayer.h"
 #include "game/model/moves.h"
+#include "game/model/queries.h"
 #include "game/model/setup.h"
 #include "game/model/sight.h"
 #include "game/model/state.h"

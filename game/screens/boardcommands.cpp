@@ -1,6 +1,5 @@
 #include "game/screens/boardcommands.h"
 
-#include "game/magic/targets.h"
 #include "game/model/localplayer.h"
 #include "game/model/queries.h"
 #include "game/model/rangemarks.h"

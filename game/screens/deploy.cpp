@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "game/magic/targets.h"
 #include "game/model/localplayer.h"
 #include "game/model/queries.h"
 #include "game/model/setup.h"

@@ -90,8 +90,22 @@ void GameLeft()
 }
 
 const Announcer screenlistener = {
-    Feed, Sound, Effect, ShowDamage, Pause, Picture, Pictures, FreeUnitPicture, Minimap, Board,
-    CenterView, FollowSquare, CommandDone, YourTurn, Error, GameLeft,
+    .feed = Feed,
+    .sound = Sound,
+    .effect = Effect,
+    .damage = ShowDamage,
+    .pause = Pause,
+    .picture = Picture,
+    .pictures = Pictures,
+    .unitgone = FreeUnitPicture,
+    .minimap = Minimap,
+    .board = Board,
+    .centre = CenterView,
+    .follow = FollowSquare,
+    .commanddone = CommandDone,
+    .yourturn = YourTurn,
+    .error = Error,
+    .gameleft = GameLeft,
 };
 
 } // namespace

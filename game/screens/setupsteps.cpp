@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/magic/targets.h"
 #include "game/model/catalogue.h"
 #include "game/model/ids.h"
 #include "game/model/localplayer.h"

@@ -22,6 +22,7 @@
 #include "game/model/strids.h"
 #include "game/model/strings.h"
 #include "game/model/turns.h"
+#include "game/net/carrier.h"
 #include "game/net/link.h"
 #include "game/net/receive.h"
 #include "game/net/sendqueue.h"
@@ -182,6 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         candraw = 0;
         // What the rules announce goes where it goes in the game (an error screen sets the state).
         ShowRulesOnScreen();
+        CarryRulesPosts();
         SetSendFunction(SendAll);
         return true;
     }();

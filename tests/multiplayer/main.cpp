@@ -30,6 +30,7 @@
 #include "game/model/localplayer.h"
 #include "game/model/state.h"
 #include "game/model/turns.h"
+#include "game/net/carrier.h"
 #include "game/net/dispatch.h"
 #include "game/net/link.h"
 #include "game/net/lobby.h"
@@ -234,6 +235,7 @@ int main(int argc, char** argv)
     }
     // What the rules announce goes where it goes in the game program (an error screen sets the state).
     ShowRulesOnScreen();
+    CarryRulesPosts();
     const std::string role = argv[1];
     const bool lobby = role == "lobby";
     script.role = role == "host" || lobby ? ROLE_HOST : role == "ann" ? ROLE_ANN : ROLE_BO;

@@ -11,7 +11,6 @@
 #include <set>
 #include <vector>
 
-#include "game/magic/targets.h"
 #include "game/model/cast.h"
 #include "game/model/catalogue.h"
 #include "game/model/combat.h"

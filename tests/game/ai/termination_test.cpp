@@ -8,7 +8,6 @@
 
 #include "ai_fixture.h"
 #include "game/ai/computerturn.h"
-#include "game/magic/targets.h"
 #include "game/model/digest.h"
 #include "game/model/mapgen.h"
 #include "game/model/queries.h"

@@ -6,6 +6,7 @@
 #include "game/model/abilityslots.h"
 #include "game/model/mapgen.h"
 #include "game/model/moves.h"
+#include "game/model/queries.h"
 #include "game/model/stats.h"
 #include "game/model/turns.h"
 #include "game/net/builders.h"

@@ -3,6 +3,7 @@
 #include "game/magic/wardslots.h"
 #include "game/model/death.h"
 #include "game/model/mapgen.h"
+#include "game/model/queries.h"
 #include "game/model/wards.h"
 #include "spells_fixture.h"
 

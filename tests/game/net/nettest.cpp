@@ -15,6 +15,8 @@
 #include "game/model/states.h"
 #include "game/shell/debuglog.h"
 #include "game/model/names.h"
+#include "game/model/outbox.h"
+#include "game/net/carrier.h"
 #include "platform/random.h"
 
 namespace {
@@ -50,6 +52,7 @@ void NetTest::SetUp()
 {
     CaptureDebugLog(&log);
     HearRules();
+    CarryRulesPosts();
     SeedRandom(1);
     ResetGameState();
     ResetCatalogue();
@@ -75,6 +78,7 @@ void NetTest::TearDown()
     ResetCatalogue();
     CaptureDebugLog(nullptr);
     ListenToRules(nullptr);
+    PostRulesTo(nullptr);
 }
 
 std::string Bytes(std::initializer_list<int> bytes)

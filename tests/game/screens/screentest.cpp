@@ -4,10 +4,12 @@
 
 #include "game/main/winmain.h"
 #include "game/model/announce.h"
+#include "game/model/outbox.h"
 #include "game/model/catalogue.h"
 #include "game/model/localplayer.h"
 #include "game/model/state.h"
 #include "game/model/strings.h"
+#include "game/net/carrier.h"
 #include "game/net/link.h"
 #include "game/net/lobby.h"
 #include "game/net/sendqueue.h"
@@ -46,6 +48,7 @@ void ScreenTest::SetUp()
     olddir = GetCurrentDir();
     ASSERT_FALSE(SetCurrentDir(GORV_DIST_DIR));
     ShowRulesOnScreen();
+    CarryRulesPosts();
     UseVirtualClock(100000);
     ASSERT_FALSE(StartPlatform(BACKEND_HEADLESS));
     ASSERT_FALSE(CreateMainWindow("Gorvanel", GameWndProc));
@@ -99,6 +102,7 @@ void ScreenTest::TearDown()
     hostaddress.clear();
     LeaveGame();
     ListenToRules(nullptr);
+    PostRulesTo(nullptr);
     ClearSendQueue();
     ClearInputScript();
     CloseInput();

@@ -9,7 +9,9 @@
 
 #include "game/model/announce.h"
 #include "game/model/localplayer.h"
+#include "game/model/outbox.h"
 #include "game/model/state.h"
+#include "game/net/carrier.h"
 #include "game/net/sendqueue.h"
 #include "game/shell/debuglog.h"
 #include "game/shell/shell.h"
@@ -26,11 +28,13 @@ protected:
         SeedRandom(1);
         CaptureLog();
         HearRules();
+        CarryRulesPosts();
     }
     void TearDown() override
     {
         CaptureDebugLog(nullptr);
         ListenToRules(nullptr);
+        PostRulesTo(nullptr);
         UnloadTestStrings();
         ClearSendQueue();
         ResetGameState();

@@ -17,29 +17,31 @@ void Hear(const std::string& kind, const std::string& what)
 }
 
 const Announcer recorder = {
-    [](int32_t player, const std::string& text, uint32_t, int32_t) { Hear("feed", Num(player) + " " + text); },
-    [](const std::string& name) { Hear("sound", name); },
-    [](int32_t a, int32_t b, int32_t kind, int32_t first, uint8_t reverse, uint8_t clipped) {
+    .feed = [](int32_t player, const std::string& text, uint32_t, int32_t) {
+        Hear("feed", Num(player) + " " + text);
+    },
+    .sound = [](const std::string& name) { Hear("sound", name); },
+    .effect = [](int32_t a, int32_t b, int32_t kind, int32_t first, uint8_t reverse, uint8_t clipped) {
         Hear("effect", Num(a) + " " + Num(b) + " " + Num(kind) + " " + Num(first) + " " + Num(reverse) + " "
                            + Num(clipped));
     },
-    [](int32_t player, int32_t unit, int32_t number) {
+    .damage = [](int32_t player, int32_t unit, int32_t number) {
         Hear("damage", Num(player) + " " + Num(unit) + " " + Num(number));
     },
-    [](uint32_t ms) { Hear("pause", std::to_string(ms)); },
-    [](int32_t player, int32_t unit) { Hear("picture", Num(player) + " " + Num(unit)); },
-    [] { Hear("pictures", ""); },
-    [](int32_t id) { Hear("unitgone", Num(id)); },
-    [](int32_t viewer) { Hear("minimap", Num(viewer)); },
-    [] { Hear("board", ""); },
-    [](int32_t x, int32_t y) { Hear("centre", Num(x) + " " + Num(y)); },
-    [](int32_t x, int32_t y) { Hear("follow", Num(x) + " " + Num(y)); },
-    [] { Hear("commanddone", ""); },
-    [] { Hear("yourturn", ""); },
-    [](const std::string& title, const std::string& text, int32_t next) {
+    .pause = [](uint32_t ms) { Hear("pause", std::to_string(ms)); },
+    .picture = [](int32_t player, int32_t unit) { Hear("picture", Num(player) + " " + Num(unit)); },
+    .pictures = [] { Hear("pictures", ""); },
+    .unitgone = [](int32_t id) { Hear("unitgone", Num(id)); },
+    .minimap = [](int32_t viewer) { Hear("minimap", Num(viewer)); },
+    .board = [] { Hear("board", ""); },
+    .centre = [](int32_t x, int32_t y) { Hear("centre", Num(x) + " " + Num(y)); },
+    .follow = [](int32_t x, int32_t y) { Hear("follow", Num(x) + " " + Num(y)); },
+    .commanddone = [] { Hear("commanddone", ""); },
+    .yourturn = [] { Hear("yourturn", ""); },
+    .error = [](const std::string& title, const std::string& text, int32_t next) {
         Hear("error", title + " | " + text + " | " + Num(next));
     },
-    [] { Hear("gameleft", ""); },
+    .gameleft = [] { Hear("gameleft", ""); },
 };
 
 } // namespace

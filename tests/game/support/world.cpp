@@ -9,8 +9,6 @@
 #include "game/model/state.h"
 #include "game/model/strids.h"
 #include "game/model/strings.h"
-#include "game/net/link.h"
-#include "game/net/sendqueue.h"
 #include "platform/socket.h"
 #include "tests/game/support/heard.h"
 
@@ -116,10 +114,9 @@ void UnloadTestStrings()
     ResetCatalogue();
 }
 
-void MakeWorld(int32_t humans, int32_t size, bool neutral)
+void MakeRulesWorld(int32_t humans, int32_t size, bool neutral)
 {
     ResetGameState();
-    ClearSendQueue();
     ClearHeard();
     shownames = 1;
     for (int32_t i = 0; i < humans; i++) {
@@ -137,27 +134,17 @@ void MakeWorld(int32_t humans, int32_t size, bool neutral)
     blank.lightowner = -1;
     map.assign(size, std::vector<MapSquare>(size, blank));
     mapsize = size;
-    BecomeHost(0);
+    PlaySide(0, true);
 }
 
-void BecomeHost(int32_t local)
+void PlaySide(int32_t local, bool host)
 {
-    ishost = 1;
+    ishost = host ? 1 : 0;
     you = p[local].sizeattime;
-    mainsocket = NO_SOCKET;
     for (size_t i = 0; i < p.size(); i++)
-        p[i].socket = p[i].hostplayer || p[i].neutral ? NO_SOCKET : TESTSOCKETBASE + static_cast<int32_t>(i);
-    DropLocalPlayerCache();
-}
-
-void BecomeClient(int32_t local)
-{
-    ishost = 0;
-    you = p[local].sizeattime;
-    mainsocket = TESTHOSTSOCKET;
-    for (Player& player : p)
-        player.socket = NO_SOCKET;
-    upgradequeue.clear();
+        p[i].socket = !host || p[i].hostplayer || p[i].neutral ? NO_SOCKET : TESTSOCKETBASE + static_cast<int32_t>(i);
+    if (!host)
+        upgradequeue.clear();
     DropLocalPlayerCache();
 }
 

@@ -35,6 +35,10 @@ enum : int32_t { TESTHOSTSOCKET = 90, TESTSOCKETBASE = 100 };
 // neutral is set, a blank size x size map (open ground, no claims, no light overrides, nothing seen),
 // this machine the host and player 0 its local player. Sound off, names shown, nothing queued.
 void MakeWorld(int32_t humans, int32_t size, bool neutral = true);
+// MakeWorld without the network (tests/game/rulesalone): nothing of the send queue or the host's connection.
+void MakeRulesWorld(int32_t humans, int32_t size, bool neutral = true);
+// The game state's side of BecomeHost and BecomeClient: ishost, the local player, the players' sockets.
+void PlaySide(int32_t local, bool host);
 // This machine as the host, playing local; the other humans reach it on TESTSOCKETBASE + index.
 void BecomeHost(int32_t local);
 // This machine as a client, playing local; the host is at TESTHOSTSOCKET.

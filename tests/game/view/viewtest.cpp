@@ -6,7 +6,9 @@
 
 #include "common/module.h"
 #include "game/model/announce.h"
+#include "game/model/outbox.h"
 #include "game/model/state.h"
+#include "game/net/carrier.h"
 #include "game/screens/listener.h"
 #include "game/screens/states.h"
 #include "game/shell/debuglog.h"
@@ -271,6 +273,7 @@ void ViewTest::SetUp()
 {
     CaptureDebugLog(&log);
     ShowRulesOnScreen();
+    CarryRulesPosts();
     ASSERT_FALSE(OpenTestScreen(GORV_DIST_DIR, &olddir));
     ASSERT_FALSE(CreateGdiObjects());
     ClearInputScript();
@@ -290,6 +293,7 @@ void ViewTest::SetUp()
 void ViewTest::TearDown()
 {
     ListenToRules(nullptr);
+    PostRulesTo(nullptr);
     FreeUnitPictures();
     messages.clear();
     gridon = 0;
