@@ -119,9 +119,10 @@ bool OpenWindowOfSize(const char* caption, int x, int y, int width, int height, 
         SdlCloseWindow();
         return true;
     }
+    // Borders outside the frame are black. Nothing is presented yet: the first present makes the
+    // window system's framebuffer, and the game's first frame (its loading bar) comes soon enough to
+    // be the one that pays for it.
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
     SDL_StartTextInput();
     return false;
 }
