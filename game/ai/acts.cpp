@@ -10,6 +10,8 @@
 #include "game/model/moves.h"
 #include "game/model/queries.h"
 #include "game/model/state.h"
+#include "game/net/builders.h"
+#include "game/net/door.h"
 #include "game/shell/debuglog.h"
 
 namespace {
@@ -45,14 +47,14 @@ void ActOnTarget(int32_t player, int32_t unit, const ComputerAction& action, int
             BlockTarget(target);
             return;
         }
-        AttackAndAnnounce(player, unit, tp, tu);
+        Act(BuildAttackRequest(p[player].units[unit].id, target), player);
     } else {
         const int32_t spell = SlotSpell(player, unit, action);
         if (!MayCast(player, unit, spell, tp, tu, 0)) {
             RefuseSpell(action);
             return;
         }
-        ResolveSpell(player, unit, tp, tu, 1, spell);
+        Act(SpellRequest(player, unit, tp, tu, spell), player);
     }
     debuglog << "Acted on " << target << '\n';
 }
@@ -68,7 +70,7 @@ void CastNearCaster(int32_t player, int32_t unit, const ComputerAction& action, 
                 continue;
             const int32_t spell = SlotSpell(player, unit, action);
             if (MayCast(player, unit, spell, cx, cy, action.kind))
-                ResolveSpell(player, unit, cx, cy, 0, spell);
+                Act(SpellRequest(player, unit, cx, cy, spell), player);
             else
                 RefuseSpell(action);
             debuglog << "Spelled at " << cx << "," << cy << '\n';
@@ -111,7 +113,7 @@ void StepTowards(int32_t player, int32_t unit, int32_t tp, int32_t tu, int32_t s
         return;
     }
     debuglog << "Moving to new location.\n";
-    if (!MoveAndAnnounce(player, unit, x, y, true)) {
+    if (Act(BuildMoveRequest(u.id, x, y), player) != ACT_DONE) {
         debuglog << "The step was refused, so take it off the list..\n";
         BlockTarget(target);
         return;

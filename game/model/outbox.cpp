@@ -18,7 +18,6 @@ const Outbox unsentoutbox = {
     .createunit = NoFive,
     .deployunit = NoFive,
     .doneshopping = Nothing,
-    .beginnextturn = NoOne,
     .nextturn = NoOne,
     .advanceday = Nothing,
     .move = NoTriple,

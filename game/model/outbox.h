@@ -12,7 +12,6 @@ struct Outbox {
     void (*createunit)(int32_t player, int32_t type, int32_t id, int32_t x, int32_t y);
     void (*deployunit)(int32_t player, int32_t type, int32_t id, int32_t x, int32_t y);
     void (*doneshopping)();                                     // a client is done with his shop
-    void (*beginnextturn)(int32_t player);                      // a client ends his turn
     void (*nextturn)(int32_t player);                           // the turn passes to player
     void (*advanceday)();                                       // the day phase moves on
     void (*move)(int32_t id, int32_t x, int32_t y);
@@ -43,7 +42,6 @@ inline void PostDeployUnit(int32_t player, int32_t type, int32_t id, int32_t x, 
     outbox->deployunit(player, type, id, x, y);
 }
 inline void PostDoneShopping() { outbox->doneshopping(); }
-inline void PostBeginNextTurn(int32_t player) { outbox->beginnextturn(player); }
 inline void PostNextTurn(int32_t player) { outbox->nextturn(player); }
 inline void PostAdvanceDay() { outbox->advanceday(); }
 inline void PostMove(int32_t id, int32_t x, int32_t y) { outbox->move(id, x, y); }

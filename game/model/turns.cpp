@@ -112,10 +112,11 @@ bool ServerNextTurn(const int32_t lastplayer)
 
 void EndTurn()
 {
-    if (ishost)
-        ServerNextTurn(currplayer);
-    else
-        PostBeginNextTurn(YouToInt());
+    if (!ishost) {
+        debuglog << "ERROR: Only the host ends a turn by the rules.\n";
+        return;
+    }
+    ServerNextTurn(currplayer);
 }
 
 void FollowNextTurn(const int32_t player)

@@ -14,7 +14,8 @@ extern int32_t turnholder;
 // next-turn message, then the start-of-turn update of the new player's units (also the host's own).
 // True when no turn was handed out (the day ended, or nobody has units).
 bool ServerNextTurn(int32_t lastplayer);
-// The local player ends his turn: the host hands the turn on, a client asks the host to.
+// Host: the turn of currplayer ends by the rules (his warlord fell in it). A player ends his own turn
+// through the network's door (game/net/door.h), as a request the host checks.
 void EndTurn();
 // The end-of-turn abilities of every unit of the player; run once per turn end on every machine.
 void RunTurnEndAbilities(int32_t player);

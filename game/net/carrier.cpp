@@ -28,7 +28,6 @@ void DeployUnit(int32_t player, int32_t type, int32_t id, int32_t x, int32_t y)
     Everyone(BuildDeployUnit(player, type, id, x, y));
 }
 void DoneShopping() { Everyone(BuildDoneShopping()); }
-void BeginNextTurn(int32_t player) { Everyone(BuildBeginNextTurn(player)); }
 void NextTurn(int32_t player) { Everyone(BuildNextTurn(player)); }
 void AdvanceDay() { SendCode(MSG_ADVANCEDAY, -1); }
 void Move(int32_t id, int32_t x, int32_t y) { Everyone(BuildMove(id, x, y)); }
@@ -57,7 +56,6 @@ const Outbox networkoutbox = {
     .createunit = CreateUnit,
     .deployunit = DeployUnit,
     .doneshopping = DoneShopping,
-    .beginnextturn = BeginNextTurn,
     .nextturn = NextTurn,
     .advanceday = AdvanceDay,
     .move = Move,

@@ -2,6 +2,21 @@
 // have been checked. Each handler checks its fields' values before anything changes.
 #pragma once
 #include "game/net/kinds.h"
+#include "platform/socket.h"
+
+// The requests a player acts by, as the host checks and runs them: the handlers of their kinds call
+// these, and so does the host's door (door.h) for its own player and the neutral side. False when the
+// request was refused, or its rule refused it (a step that could not be taken is sent all the same).
+bool ObeyMoveRequest(const Incoming& in);
+bool ObeyAttackRequest(const Incoming& in);
+bool ObeySpellRequest(const Incoming& in);
+bool ObeyBeginNextTurn(const Incoming& in);
+bool ObeyWarlordSelected(const Incoming& in);
+// A request the host's door ran for its own player or the neutral side: it came on no connection.
+inline bool FromDoor(const Incoming& in)
+{
+    return in.socket == NO_SOCKET;
+}
 
 // Joining.
 void HandleConnect(const Incoming& in);

@@ -206,34 +206,40 @@ void HandleWorldType(const Incoming&)
     debuglog << "ACTION: World type [NO LONGER SUPPORTED].\n";
 }
 
-void HandleWarlordSelected(const Incoming& in)
+bool ObeyWarlordSelected(const Incoming& in)
 {
     MsgReader r(in.text);
     const int32_t player = r.Num();
     const int32_t warlord = r.NumUnsigned();
     const int32_t id = r.Id();
     if (!CheckFields(r.bad, "WARLORDSELECTED") || !CheckPlayer(player, "ERROR: Not a valid player."))
-        return;
+        return false;
     if (ishost && player != in.sender) {
         debuglog << "ERROR: Player " << in.sender << " chose a warlord for player " << player << ".\n";
-        return;
+        return false;
     }
     if (ishost && !WarlordChoiceOpen(player)) {
         debuglog << "ERROR: Player " << player << " chose a warlord outside his warlord selection.\n";
-        return;
+        return false;
     }
     if (!CheckUnitType(warlord, "ERROR: Not a valid warlord."))
-        return;
+        return false;
     debuglog << "ACTION: Warlord Selected\nWarlord: " << warlord << "\nID#:" << id << '\n';
     if (!ishost && FindUnit(id).player >= 0) {
         debuglog << "ERROR: A unit with id " << id << " exists already.\n";
-        return;
+        return false;
     }
     if (PlaceWarlord(warlord, player, id))
-        return;
+        return false;
     // Everybody, the chooser included, learns the id the host gave the warlord.
     if (ishost)
         SendToPlayer(BuildWarlordSelected(player, warlord, p[player].units[0].id), -1);
+    return true;
+}
+
+void HandleWarlordSelected(const Incoming& in)
+{
+    ObeyWarlordSelected(in);
 }
 
 void HandleGameSetting(const Incoming& in)

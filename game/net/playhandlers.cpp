@@ -208,24 +208,34 @@ void HandleDeployUnit(const Incoming& in)
     AnnounceMinimap(YouToInt());
 }
 
-void HandleBeginNextTurn(const Incoming& in)
+bool ObeyBeginNextTurn(const Incoming& in)
 {
     MsgReader r(in.text);
     const int32_t player = r.Num();
     if (!CheckFields(r.bad, "BEGINNEXTTURN") || !CheckPlayer(player, "ERROR: Not a player."))
-        return;
+        return false;
     // Only the player whose turn runs may end it; a late copy must not end the next player's turn, nor
     // one between days (nobody holds a turn then) start the day for everybody.
     if (player != in.sender || player != turnholder) {
         debuglog << "ERROR: Player " << in.sender << " ended the turn of player " << player << " while it is player "
                  << turnholder << "'s.\n";
-        return;
+        return false;
     }
     debuglog << "ACTION: Begin the next player's turn.\n";
-    // ServerNextTurn runs the ending player's end-of-turn abilities, once, as every client does.
-    currunit = 0;
+    // ServerNextTurn runs the ending player's end-of-turn abilities, once, as every client does. The
+    // host's own turn and the neutral side's end without the sound of another player's.
+    const bool client = !FromDoor(in);
+    if (client)
+        currunit = 0;
     ServerNextTurn(player);
-    AnnounceSound(".\\Sound\\GSEnemy.wav");
+    if (client)
+        AnnounceSound(".\\Sound\\GSEnemy.wav");
+    return true;
+}
+
+void HandleBeginNextTurn(const Incoming& in)
+{
+    ObeyBeginNextTurn(in);
 }
 
 void HandleNextTurn(const Incoming& in)
@@ -244,7 +254,7 @@ void HandleAdvanceDay(const Incoming&)
     AdvanceDayPhase();
 }
 
-void HandleMoveRequest(const Incoming& in)
+bool ObeyMoveRequest(const Incoming& in)
 {
     MsgReader r(in.text);
     const int32_t id = r.Id();
@@ -253,16 +263,22 @@ void HandleMoveRequest(const Incoming& in)
     UnitRef unit;
     if (!CheckFields(r.bad, "MOVEREQUEST") || !CheckUnit(id, &unit, "ERROR: Invalid unit.") || !SenderOwns(in, unit)
         || !CheckSquare(x, y, "ERROR: Move off the map."))
-        return;
+        return false;
     debuglog << "ACTION: Move request\n";
     if (unit.player != turnholder) {
         debuglog << "ERROR: Player " << unit.player << " asked to move while the turn is player " << turnholder
                  << "'s.\n";
-        return;
+        return false;
     }
     if (!ValidateMove(unit.player, unit.unit, x, y))
-        return;
-    MoveAndAnnounce(unit.player, unit.unit, x, y);
+        return false;
+    // The host's own steps and the neutral side's carry the mover's experience.
+    return MoveAndAnnounce(unit.player, unit.unit, x, y, FromDoor(in));
+}
+
+void HandleMoveRequest(const Incoming& in)
+{
+    ObeyMoveRequest(in);
 }
 
 void HandleMove(const Incoming& in)
@@ -315,7 +331,7 @@ void HandleUpgradeUnit(const Incoming& in)
     UpgradeUnit(unit.player, unit.unit);
 }
 
-void HandleAttackRequest(const Incoming& in)
+bool ObeyAttackRequest(const Incoming& in)
 {
     MsgReader r(in.text);
     const int32_t id1 = r.Id();
@@ -323,11 +339,17 @@ void HandleAttackRequest(const Incoming& in)
     UnitRef attacker, target;
     if (!CheckFields(r.bad, "ATTACKREQUEST") || !CheckUnit(id1, &attacker, "ERROR: Invalid unit pair.")
         || !CheckUnit(id2, &target, "ERROR: Invalid unit pair.") || !SenderOwns(in, attacker))
-        return;
+        return false;
     debuglog << "ACTION: Request to attack.\n";
     if (!ValidateAttack(in.sender, attacker.player, attacker.unit, target.player, target.unit))
-        return;
+        return false;
     AttackAndAnnounce(attacker.player, attacker.unit, target.player, target.unit);
+    return true;
+}
+
+void HandleAttackRequest(const Incoming& in)
+{
+    ObeyAttackRequest(in);
 }
 
 void HandleAttack(const Incoming& in)
@@ -350,7 +372,7 @@ void HandleAttack(const Incoming& in)
     DoCombat(attacker.player, attacker.unit, target.player, target.unit, masks[0], masks[1], masks[2], masks[3]);
 }
 
-void HandleSpellRequest(const Incoming& in)
+bool ObeySpellRequest(const Incoming& in)
 {
     // The spell decides how the target reads, so it is read first, at its fixed place.
     MsgReader r(in.text);
@@ -362,11 +384,16 @@ void HandleSpellRequest(const Incoming& in)
     if (!CheckFields(r.bad, "SPELLREQUEST") || !CheckSpell(spell, "ERROR: Invalid spell!")
         || !CheckUnit(caster, &unit, "ERROR: p1,u1 is not a unit.") || !SenderOwns(in, unit)
         || !ReadSpellTarget(in, spell, &a, &b))
-        return;
+        return false;
     debuglog << "ACTION: Request Spell\n";
     if (!ValidateCast(in.sender, unit.player, unit.unit, a, b, spell))
-        return;
-    ResolveSpell(unit.player, unit.unit, a, b, spells[spell].target < UNITTARGETKINDS ? 1 : 0, spell);
+        return false;
+    return ResolveSpell(unit.player, unit.unit, a, b, spells[spell].target < UNITTARGETKINDS ? 1 : 0, spell);
+}
+
+void HandleSpellRequest(const Incoming& in)
+{
+    ObeySpellRequest(in);
 }
 
 void HandleCastSpell(const Incoming& in)

@@ -18,6 +18,7 @@
 #include "game/model/turnstart.h"
 #include "game/model/upgrade.h"
 #include "game/net/builders.h"
+#include "game/net/door.h"
 #include "game/net/lobby.h"
 #include "game/net/routing.h"
 #include "game/screens/states.h"
@@ -150,13 +151,13 @@ bool ChooseWarlord(int32_t warlord, int32_t player)
     debuglog << "ChooseWarlord: YouToInt()=" << local << '\n';
     if (!IsValidPlayer(local))
         return false;
-    if (ishost && PlaceWarlord(warlord, player, 0))
+    // The host places it at once (and tells every client); a client's comes with the host's answer.
+    if (Act(BuildWarlordSelected(player, warlord, unitidhigh * 256 + unitidlow), player) == ACT_REFUSED)
         return false;
     const int32_t x = p[local].startx, y = p[local].starty;
     RevealSight(local, x, y, WARLORDSIGHT);
     // The usual 20 x 13 squares round the camp: a taller view would run under the panels.
     CenterView(x, y);
-    SendToPlayer(BuildWarlordSelected(local, warlord, unitidhigh * 256 + unitidlow), -1);
     gs = GAME_WAITSERVER;
     return false;
 }

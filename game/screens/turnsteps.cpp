@@ -14,6 +14,7 @@
 #include "game/model/turns.h"
 #include "game/model/winner.h"
 #include "game/net/builders.h"
+#include "game/net/door.h"
 #include "game/net/lobby.h"
 #include "game/net/routing.h"
 #include "game/screens/states.h"
@@ -191,7 +192,8 @@ void CompUnitStep()
 void EndTurnStep()
 {
     gs = GAME_WATCH;
-    EndTurn();
+    const int32_t player = ActingPlayer();
+    Act(BuildBeginNextTurn(player), player);
     debuglog << "turncount=" << turncount << '\n';
 }
 
@@ -205,11 +207,7 @@ bool CommandStep(int32_t x, int32_t y)
 {
     if (!IsActingUnit() || !ValidateMove(currplayer, currunit, x, y))
         return true;
-    // The host's own step carries the mover's experience, as the computer player's does.
-    if (ishost)
-        MoveAndAnnounce(currplayer, currunit, x, y, true);
-    else
-        SendToPlayer(BuildMoveRequest(p[currplayer].units[currunit].id, x, y), -1);
+    Act(BuildMoveRequest(p[currplayer].units[currunit].id, x, y), currplayer);
     return false;
 }
 
@@ -217,12 +215,8 @@ bool AttackUnit(int32_t tp, int32_t tu)
 {
     if (!IsActingUnit() || !ValidateAttack(currplayer, currplayer, currunit, tp, tu))
         return true;
-    if (ishost) {
-        AttackAndAnnounce(currplayer, currunit, tp, tu);
-        return false;
-    }
-    SendToPlayer(BuildAttackRequest(p[currplayer].units[currunit].id, p[tp].units[tu].id), -1);
-    gs = GAME_REQUESTSENT;
+    if (Act(BuildAttackRequest(p[currplayer].units[currunit].id, p[tp].units[tu].id), currplayer) == ACT_SENT)
+        gs = GAME_REQUESTSENT;
     return false;
 }
 
@@ -230,13 +224,8 @@ bool CommandCast(int32_t spell, int32_t a, int32_t b)
 {
     if (!IsActingUnit() || !ValidateCast(currplayer, currplayer, currunit, a, b, spell))
         return true;
-    const bool atunit = IsUnitTarget(spell);
-    if (ishost)
-        return !ResolveSpell(currplayer, currunit, a, b, atunit ? 1 : 0, spell);
-    const int32_t caster = p[currplayer].units[currunit].id;
-    SendToPlayer(atunit ? BuildSpellRequestAtUnit(caster, p[a].units[b].id, spell)
-                        : BuildSpellRequestAtSquare(caster, a, b, spell),
-                 -1);
-    gs = GAME_REQUESTSENT;
-    return false;
+    const int32_t acted = Act(SpellRequest(currplayer, currunit, a, b, spell), currplayer);
+    if (acted == ACT_SENT)
+        gs = GAME_REQUESTSENT;
+    return acted == ACT_REFUSED;
 }

@@ -3,8 +3,10 @@
 #   common                          shared by the three programs
 #   game/shell                      the system services: log, clock, preferences, display, sound, music,
 #                                   images, fonts, input
-#   game/model game/magic           the rules
-#   game/net game/ai                the players
+#   game/model game/magic           the rules: they post what they decide for the other machines to an
+#                                   outbox the network fills (game/model/outbox.h)
+#   game/net game/ai                the players: the network carries the rules' messages and takes every
+#                                   player's action through one door (game/net/door.h)
 #   game/view                       the pictures of the rules
 #   game/screens                    the states
 #   game/main.cpp game/main         start-up, the main loop, the window procedure
@@ -36,10 +38,6 @@ foreach(order gamelayers sidelayers)
   endforeach()
 endforeach()
 list(REMOVE_DUPLICATES folders)
-
-# The one upward reach we keep: the host's rules send what they decided to the clients (the network's
-# builders and routing).
-list(APPEND allowed_game_model game/net)
 
 # What of the shell the rules and the players may use: the debug log and the program's activity. (Not
 # the preferences: what of them a rule needs, the player's name, is the model's.)

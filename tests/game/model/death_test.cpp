@@ -8,6 +8,7 @@
 #include "game/model/turns.h"
 #include "game/model/turnstart.h"
 #include "game/net/builders.h"
+#include "game/net/door.h"
 #include "game/model/states.h"
 #include "tests/game/model/cycle_fixture.h"
 
@@ -252,7 +253,7 @@ TEST_F(DeathTest, AKillQueuedBeforeTheAttackersEndOfTurnCountsInHisTurn)
         const int32_t gold = p[c.killer].gold, bounty = GetLifeStat(c.victim, c.victimunit);
         KillUnit(c.victim, c.victimunit, c.killer);     // the attack, as its handler resolves it
         machines.UseClient();
-        EndTurn();
+        Act(BuildBeginNextTurn(YouToInt()), YouToInt());
         machines.ClientToHost();        // the '^' right behind the attack
         ProcessDeaths();                // the main loop's pass
         const std::vector<SentFrame> sent = machines.HostToClient();

@@ -10,6 +10,7 @@
 #include "game/model/turnstart.h"
 #include "game/model/winner.h"
 #include "game/net/builders.h"
+#include "game/net/door.h"
 #include "game/net/frame.h"
 #include "game/model/states.h"
 #include "game/model/names.h"
@@ -210,7 +211,7 @@ TEST_F(TurnTest, AClientPaysTheTurnTheHostEndedNotTheOneItsScreenPointsAt)
     EXPECT_EQ(currplayer, 1);
     EXPECT_EQ(gs, GAME_BEGINDEPLOY);
     // Player 1 ends his turn through the host; then player 2, whose unit has an end-of-turn ability.
-    EndTurn();
+    Act(BuildBeginNextTurn(YouToInt()), YouToInt());
     machines.ClientToHost();
     EXPECT_EQ(currplayer, 2);
     ServerNextTurn(2);

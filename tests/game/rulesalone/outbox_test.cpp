@@ -44,7 +44,6 @@ const Outbox recorder = {
         posted.push_back(Line("deployunit", {player, type, id, x, y}));
     },
     .doneshopping = [] { posted.push_back("doneshopping"); },
-    .beginnextturn = [](int32_t player) { posted.push_back(Line("beginnextturn", {player})); },
     .nextturn = [](int32_t player) { posted.push_back(Line("nextturn", {player})); },
     .advanceday = [] { posted.push_back("advanceday"); },
     .move = [](int32_t id, int32_t x, int32_t y) { posted.push_back(Line("move", {id, x, y})); },
@@ -105,13 +104,6 @@ const PostCase postcases[] = {
     // What the step's look earned is the owner's news first; then the step, with the experience it left.
     {"TheHostsOwnStepCarriesTheExperience", [] { MoveAndAnnounce(0, 0, 2, 1, true); }, {"addexperience 258 13", "movewithexperience 258 2 1 13"}},
     {"ARequestedStepDoesNot", [] { MoveAndAnnounce(0, 0, 2, 1); }, {"addexperience 258 13", "move 258 2 1"}},
-    {"AClientEndsHisTurnByAskingTheHost",
-     [] {
-         PlaySide(1, false);
-         turnholder = currplayer = 1;
-         EndTurn();
-     },
-     {"beginnextturn 1"}},
     {"TheHostHandsTheTurnOn",
      [] {
          turnholder = currplayer = 0;

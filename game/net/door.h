@@ -1,0 +1,22 @@
+// The one door of every player action, the local player's and the computer player's alike: the action
+// is the request a client sends for it (builders.h). On a client the request goes to the host, whose
+// answer decides; on the host it is checked and run at once by the same handler that takes a client's
+// request, as sent by the acting player. So an action and its request cannot drift apart, and the host
+// trusts its own screens and its computer player no more than a client.
+#pragma once
+#include <cstdint>
+#include <string>
+
+enum : int32_t {
+    ACT_REFUSED = 0,    // the host's checks or its rule refused it (a refused step is still sent: every machine refuses it alike)
+    ACT_DONE = 1,       // the host ran it
+    ACT_SENT = 2,       // a client sent it to the host
+};
+
+int32_t Act(const std::string& request, int32_t player);    // player: who acts (ActingPlayer())
+// Who this machine acts for: on the host the player whose turn it plays (its own or the neutral side's),
+// on a client its own player.
+int32_t ActingPlayer();
+// The request of a cast of spell by unit (cp, cu) at (a, b): a unit (player, index) or a square, by the
+// spell's target kind.
+std::string SpellRequest(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t spell);

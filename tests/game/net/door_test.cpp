@@ -1,0 +1,130 @@
+// The one door of a player's actions: a client's action leaves as its request and changes nothing
+// here; the host's own goes through the checks a client's request meets, and runs only when they pass.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/model/queries.h"
+#include "game/model/turns.h"
+#include "game/net/builders.h"
+#include "game/net/door.h"
+#include "tests/game/model/rules_fixture.h"
+#include "tests/game/support/heard.h"
+
+namespace {
+
+class DoorTest : public RulesTest {
+protected:
+    void SetUp() override
+    {
+        RulesTest::SetUp();
+        AddTestUnit(0, 5, 5);
+        AddTestUnit(1, 9, 9);
+        AddTestUnit(1, 6, 5);
+        turnholder = currplayer = 0;
+        currunit = 0;
+    }
+    static std::vector<std::string> SentBodies()
+    {
+        std::vector<std::string> bodies;
+        for (const SentFrame& f : TakeSentFrames())
+            bodies.push_back(f.Body());
+        return bodies;
+    }
+};
+
+// Each action of the local player, as the screens and the computer player give it.
+struct ActionCase {
+    const char* name;
+    std::string (*request)();
+};
+
+const ActionCase actions[] = {
+    {"Step", [] { return BuildMoveRequest(p[0].units[0].id, 5, 4); }},
+    {"Attack", [] { return BuildAttackRequest(p[0].units[0].id, p[1].units[1].id); }},
+    {"EndOfTurn", [] { return BuildBeginNextTurn(0); }},
+};
+
+TEST_F(DoorTest, OnAClientEveryActionLeavesAsItsRequestAndChangesNothingHere)
+{
+    BecomeClient(0);
+    for (const ActionCase& action : actions) {
+        SCOPED_TRACE(action.name);
+        const std::string request = action.request();
+        const Unit before = p[0].units[0];
+        const int32_t hp = p[1].units[1].hp;
+        EXPECT_EQ(Act(request, 0), ACT_SENT);
+        const std::vector<SentFrame> sent = TakeSentFrames();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].Body(), request);
+        EXPECT_EQ(sent[0].socket, TESTHOSTSOCKET);
+        EXPECT_EQ(p[0].units[0].x, before.x);
+        EXPECT_EQ(p[0].units[0].y, before.y);
+        EXPECT_EQ(p[0].units[0].moves, before.moves);
+        EXPECT_EQ(p[1].units[1].hp, hp);
+        EXPECT_EQ(turnholder, 0);
+    }
+}
+
+TEST_F(DoorTest, OnTheHostTheOwnStepRunsAndEveryClientHearsIt)
+{
+    const int32_t id = p[0].units[0].id;
+    EXPECT_EQ(Act(BuildMoveRequest(id, 5, 4), 0), ACT_DONE);
+    EXPECT_EQ(p[0].units[0].y, 4);
+    const std::vector<std::string> sent = SentBodies();
+    ASSERT_FALSE(sent.empty());
+    // With the mover's experience, as the host's own steps and the neutral side's always went.
+    EXPECT_EQ(sent.back(), BuildMoveWithExperience(id, 5, 4, p[0].units[0].experience));
+}
+
+// The next player's turn sounds once, as it always did; a client's end of turn sounds again for him.
+TEST_F(DoorTest, TheHostsOwnEndOfTurnHandsItOnWithoutAnotherPlayersSound)
+{
+    EXPECT_EQ(Act(BuildBeginNextTurn(0), 0), ACT_DONE);
+    EXPECT_EQ(turnholder, 1);
+    EXPECT_EQ(SentBodies(), std::vector<std::string>{BuildNextTurn(1)});
+    EXPECT_EQ(HeardSounds(), std::vector<std::string>{".\\Sound\\GSEnemy.wav"});
+}
+
+// The checks a client's request meets hold for the host's own actions: each refused one changes
+// nothing and sends nothing.
+TEST_F(DoorTest, OnTheHostTheOwnActionsMeetTheChecksOfARequest)
+{
+    struct Refusal {
+        const char* name;
+        void (*arrange)();
+        std::string (*request)();
+    };
+    const Refusal refusals[] = {
+        {"a step out of his turn", [] { turnholder = 1; },
+         [] { return BuildMoveRequest(p[0].units[0].id, 5, 4); }},
+        {"a step of another player's unit", [] {}, [] { return BuildMoveRequest(p[1].units[0].id, 9, 8); }},
+        {"a step onto a unit", [] {}, [] { return BuildMoveRequest(p[0].units[0].id, 6, 5); }},
+        {"a step of a unit without moves", [] { p[0].units[0].moves = 0; },
+         [] { return BuildMoveRequest(p[0].units[0].id, 5, 4); }},
+        {"an attack out of his turn", [] { turnholder = 1; },
+         [] { return BuildAttackRequest(p[0].units[0].id, p[1].units[1].id); }},
+        {"an attack by another player's unit", [] {},
+         [] { return BuildAttackRequest(p[1].units[1].id, p[0].units[0].id); }},
+        {"the end of another player's turn", [] {}, [] { return BuildBeginNextTurn(1); }},
+        {"the end of his turn out of it", [] { turnholder = 1; }, [] { return BuildBeginNextTurn(0); }},
+        {"a message that is no action", [] {}, [] { return BuildNextTurn(1); }},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        SetUp();
+        refusal.arrange();
+        const int32_t holder = turnholder;
+        EXPECT_EQ(Act(refusal.request(), 0), ACT_REFUSED);
+        EXPECT_EQ(p[0].units[0].x, 5);
+        EXPECT_EQ(p[0].units[0].y, 5);
+        EXPECT_EQ(p[1].units[0].y, 9);
+        EXPECT_EQ(p[0].units[0].hp, p[0].units[0].stat[STAT_LIFE]);
+        EXPECT_EQ(p[1].units[1].hp, p[1].units[1].stat[STAT_LIFE]);
+        EXPECT_EQ(turnholder, holder);
+        EXPECT_TRUE(SentBodies().empty());
+    }
+}
+
+} // namespace
