@@ -5,12 +5,38 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 
 #include "platform/rows.h"
 
 namespace {
 
 std::atomic<int> refusals[2];
+
+// A frame-sized surface is written whole soon after it is made. Its pages are mapped in one call when
+// it is made, which costs far less than taking each page's first write as a fault of its own.
+const size_t MAPPEDBYTES = 256 * 1024;
+
+uint32_t* AllocatePixels(const size_t bytes)
+{
+    if (bytes < MAPPEDBYTES)
+        return static_cast<uint32_t*>(calloc(bytes, 1));
+    void* const mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    return mapped == MAP_FAILED ? nullptr : static_cast<uint32_t*>(mapped);
+}
+
+void FreePixels(uint32_t* const pixels, const size_t bytes)
+{
+    if (bytes < MAPPEDBYTES)
+        free(pixels);
+    else if (pixels)
+        munmap(pixels, bytes);
+}
+
+size_t PixelBytes(const int32_t width, const int32_t height)
+{
+    return (size_t)width * height * sizeof(uint32_t);
+}
 
 // Clips a copy of src's rectangle r to (x, y) of dst against both surfaces, moving (x, y) with r's
 // corner; false when nothing is left to copy.
@@ -51,7 +77,7 @@ SysSurface* CreateSysSurface(const int32_t width, const int32_t height, const ui
     }
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
         return nullptr;
-    uint32_t* const pixels = static_cast<uint32_t*>(calloc((size_t)width * height, sizeof(uint32_t)));
+    uint32_t* const pixels = AllocatePixels(PixelBytes(width, height));
     if (!pixels)
         return nullptr;
     return new SysSurface{width, height, colourkey, pixels};
@@ -61,7 +87,7 @@ void DestroySysSurface(SysSurface* const surface)
 {
     if (!surface)
         return;
-    free(surface->pixels);
+    FreePixels(surface->pixels, PixelBytes(surface->width, surface->height));
     delete surface;
 }
 
