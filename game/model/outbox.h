@@ -10,8 +10,6 @@ struct Outbox {
     void (*setgs)(int32_t state);                               // every machine goes to a screen state
     void (*createcomputerplayer)(int32_t newest, int32_t created);  // the neutral side joined
     void (*createunit)(int32_t player, int32_t type, int32_t id, int32_t x, int32_t y);
-    void (*deployunit)(int32_t player, int32_t type, int32_t id, int32_t x, int32_t y);
-    void (*doneshopping)();                                     // a client is done with his shop
     void (*nextturn)(int32_t player);                           // the turn passes to player
     void (*advanceday)();                                       // the day phase moves on
     void (*move)(int32_t id, int32_t x, int32_t y);
@@ -37,11 +35,6 @@ inline void PostCreateUnit(int32_t player, int32_t type, int32_t id, int32_t x, 
 {
     outbox->createunit(player, type, id, x, y);
 }
-inline void PostDeployUnit(int32_t player, int32_t type, int32_t id, int32_t x, int32_t y)
-{
-    outbox->deployunit(player, type, id, x, y);
-}
-inline void PostDoneShopping() { outbox->doneshopping(); }
 inline void PostNextTurn(int32_t player) { outbox->nextturn(player); }
 inline void PostAdvanceDay() { outbox->advanceday(); }
 inline void PostMove(int32_t id, int32_t x, int32_t y) { outbox->move(id, x, y); }

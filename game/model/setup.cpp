@@ -85,17 +85,6 @@ int32_t CreateUnitAndAnnounce(int32_t player, int32_t x, int32_t y, int32_t type
     return u;
 }
 
-int32_t SendDeployMessage(int32_t player, int32_t x, int32_t y, int32_t type, int32_t extra)
-{
-    if (ishost) {
-        CreateUnit(player, x, y, type, extra);
-        AnnounceMinimap(YouToInt());
-    }
-    if (!UnitHasFlag(type, '~'))
-        PostDeployUnit(player, type, LastId(), x, y);
-    return -1;
-}
-
 bool PrepareDeploy(int32_t player)
 {
     debuglog << "Finding the next undeployed unit.\n";
@@ -116,16 +105,8 @@ bool PrepareDeploy(int32_t player)
         hoveritem = 0;
         return false;
     }
-    if (ishost)
-        turncount = -1;
     ClearRange();
     shoppers++;
     currunit = -1;
-    if (ishost) {
-        gs = GAME_WAITPLAYERS;
-    } else {
-        gs = GAME_STARTTURN;
-        PostDoneShopping();
-    }
     return true;
 }

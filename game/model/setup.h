@@ -13,10 +13,7 @@ bool PlaceWarlord(int32_t warlord, int32_t player, int32_t id);
 // with the new unit's id. The new unit's index; -1 on a client, which cannot create units, or for a
 // square off the map.
 int32_t CreateUnitAndAnnounce(int32_t player, int32_t x, int32_t y, int32_t type, int32_t id);
-// Places a bought unit: on the host CreateUnit at once; the deploy message goes to the host (from a
-// client, which waits for the host's copy) or to every client (from the host). Always -1.
-int32_t SendDeployMessage(int32_t player, int32_t x, int32_t y, int32_t type, int32_t extra);
 // The next unit to deploy: runs every deployment ability of the player's units first. False, with
 // hoveritem at the first bought entry, while one waits; true when nothing is left, which ends the
-// deployment (the screen state goes on to the turn, or to waiting for the other players).
+// deployment: the player is counted done and the marks are cleared (the screen tells the door).
 bool PrepareDeploy(int32_t player);

@@ -23,11 +23,6 @@ void CreateUnit(int32_t player, int32_t type, int32_t id, int32_t x, int32_t y)
 {
     Everyone(BuildCreateUnit(player, type, id, x, y));
 }
-void DeployUnit(int32_t player, int32_t type, int32_t id, int32_t x, int32_t y)
-{
-    Everyone(BuildDeployUnit(player, type, id, x, y));
-}
-void DoneShopping() { Everyone(BuildDoneShopping()); }
 void NextTurn(int32_t player) { Everyone(BuildNextTurn(player)); }
 void AdvanceDay() { SendCode(MSG_ADVANCEDAY, -1); }
 void Move(int32_t id, int32_t x, int32_t y) { Everyone(BuildMove(id, x, y)); }
@@ -54,8 +49,6 @@ const Outbox networkoutbox = {
     .setgs = SetGs,
     .createcomputerplayer = CreateComputerPlayer,
     .createunit = CreateUnit,
-    .deployunit = DeployUnit,
-    .doneshopping = DoneShopping,
     .nextturn = NextTurn,
     .advanceday = AdvanceDay,
     .move = Move,

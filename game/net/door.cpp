@@ -1,6 +1,8 @@
 #include "game/net/door.h"
 
 #include "game/model/cast.h"
+#include "game/model/catalogue.h"
+#include "game/model/ids.h"
 #include "game/model/localplayer.h"
 #include "game/model/state.h"
 #include "game/net/builders.h"
@@ -24,6 +26,9 @@ const Order orders[] = {
     {MSG_SPELLREQUEST, ObeySpellRequest},
     {MSG_BEGINNEXTTURN, ObeyBeginNextTurn},
     {MSG_WARLORDSELECTED, ObeyWarlordSelected},
+    {MSG_DEPLOYUNIT, ObeyDeployUnit},
+    {MSG_DONESHOPPING, ObeyDoneShopping},
+    {MSG_WINNER, ObeyWinner},
 };
 
 } // namespace
@@ -47,6 +52,16 @@ int32_t Act(const std::string& request, int32_t player)
         }
     debuglog << "ERROR: " << LogText(text.substr(0, 1)) << " is no player's action.\n";
     return ACT_REFUSED;
+}
+
+int32_t Deploy(int32_t player, int32_t type, int32_t x, int32_t y)
+{
+    // A type no client ever hears of (a warlord's) is no client's to place: only the host makes one.
+    if (!ishost && UnitHasFlag(type, '~')) {
+        debuglog << "ERROR: Unit type " << type << " is not placed from a client.\n";
+        return ACT_REFUSED;
+    }
+    return Act(BuildDeployUnit(player, type, unitidhigh * 256 + unitidlow, x, y), player);
 }
 
 int32_t ActingPlayer()

@@ -1,8 +1,10 @@
-// The one door of every player action, the local player's and the computer player's alike: the action
-// is the request a client sends for it (builders.h). On a client the request goes to the host, whose
-// answer decides; on the host it is checked and run at once by the same handler that takes a client's
-// request, as sent by the acting player. So an action and its request cannot drift apart, and the host
-// trusts its own screens and its computer player no more than a client.
+// The one door of every player action, the local player's and the computer player's alike: a move, an
+// attack, a cast, the end of a turn, the warlord choice, a deployed unit, the end of shopping or of the
+// deployment, and the claim to the win. The action is the request a client sends for it (builders.h).
+// On a client the request goes to the host, whose answer decides; on the host it is checked and run at
+// once by the same handler that takes a client's request, as sent by the acting player. So an action and
+// its request cannot drift apart, and the host trusts its own screens and its computer player no more
+// than a client, save where its own action differs by rule (handlers.h).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,6 +19,9 @@ int32_t Act(const std::string& request, int32_t player);    // player: who acts 
 // Who this machine acts for: on the host the player whose turn it plays (its own or the neutral side's),
 // on a client its own player.
 int32_t ActingPlayer();
+// The placement of a bought unit of type at (x, y) by player: on the host the unit stands there when
+// it answers ACT_DONE; a client's comes with the host's copy. A type no client hears of is refused on one.
+int32_t Deploy(int32_t player, int32_t type, int32_t x, int32_t y);
 // The request of a cast of spell by unit (cp, cu) at (a, b): a unit (player, index) or a square, by the
 // spell's target kind.
 std::string SpellRequest(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t spell);

@@ -12,7 +12,12 @@ bool ObeyAttackRequest(const Incoming& in);
 bool ObeySpellRequest(const Incoming& in);
 bool ObeyBeginNextTurn(const Incoming& in);
 bool ObeyWarlordSelected(const Incoming& in);
-// A request the host's door ran for its own player or the neutral side: it came on no connection.
+bool ObeyDeployUnit(const Incoming& in);
+bool ObeyDoneShopping(const Incoming& in);
+bool ObeyWinner(const Incoming& in);
+// A request the host's door ran for its own player or the neutral side: it came on no connection. Where
+// the host's own action differs from a client's (its units were paid for in its shop, it counts itself
+// done by waiting, its claim to the win needs no army), the handler takes the host's own rule for it.
 inline bool FromDoor(const Incoming& in)
 {
     return in.socket == NO_SOCKET;

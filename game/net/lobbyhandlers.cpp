@@ -68,6 +68,14 @@ bool RefusedInLobby(const char* kind, int32_t sender)
     return true;
 }
 
+// The player a WINNER message names.
+bool ReadWinner(const Incoming& in, int32_t* player)
+{
+    MsgReader r(in.text);
+    *player = r.Num();
+    return CheckFields(r.bad, "WINNER") && CheckPlayer(*player, "ERROR: Not a player.");
+}
+
 } // namespace
 
 void HandleDropPlayer(const Incoming& in)
@@ -252,10 +260,16 @@ void HandleGameSetting(const Incoming& in)
     shownames = value != 0;
 }
 
-void HandleDoneShopping(const Incoming& in)
+bool ObeyDoneShopping(const Incoming& in)
 {
     if (RefusedInLobby("DONESHOPPING", in.sender))
-        return;
+        return false;
+    // The host counts itself done while it waits for the others (WaitPlayersStep), and holds the day's
+    // phase at -1 until the day's first turn sets it.
+    if (FromDoor(in)) {
+        turncount = -1;
+        return true;
+    }
     debuglog << "ACTION: Done shopping now.\nBefore: shoppers=" << shoppers << '\n';
     shoppers++;
     debuglog << "After: shoppers=" << shoppers << '\n';
@@ -263,29 +277,31 @@ void HandleDoneShopping(const Incoming& in)
     // every player who is still in the game).
     if (ishost)
         p[in.sender].shopped = 1;
+    return true;
 }
 
-void HandleWinner(const Incoming& in)
+void HandleDoneShopping(const Incoming& in)
 {
-    MsgReader r(in.text);
-    const int32_t player = r.Num();
-    if (!CheckFields(r.bad, "WINNER") || !CheckPlayer(player, "ERROR: Not a player."))
-        return;
-    if (ishost && player != in.sender) {
+    ObeyDoneShopping(in);
+}
+
+bool ObeyWinner(const Incoming& in)
+{
+    int32_t player = -1;
+    if (!ReadWinner(in, &player))
+        return false;
+    if (player != in.sender) {
         debuglog << "ERROR: Player " << in.sender << " claimed the win for player " << player << ".\n";
-        return;
+        return false;
     }
     debuglog << "Someone won the game!\n";
-    if (!ishost) {
-        DeclareWinner(player);
-        return;
-    }
-    // A claim is made at the start of the claimant's own turn, with an army: none before the first turn,
-    // between days, or from a player out of the game.
-    if (player != turnholder || p[player].units.empty()) {
+    // A client's claim is made at the start of his own turn, with an army: none before the first turn,
+    // between days, or from a player out of the game. The host's own is its screen's, at its turn's
+    // start: alone on the field, it has won with or without an army.
+    if (!FromDoor(in) && (player != turnholder || p[player].units.empty())) {
         debuglog << "ERROR: Player " << player << " claimed the win while the turn is player " << turnholder
                  << "'s, with " << p[player].units.size() << " units.\n";
-        return;
+        return false;
     }
     // The claim holds only when nobody else but the neutral side is left.
     bool othersleft = false;
@@ -294,11 +310,25 @@ void HandleWinner(const Incoming& in)
     if (othersleft) {
         debuglog << "No they didn't!\n";
         SendToPlayer(BuildSetGs(GAME_YOURTURN), player);
-        return;
+        return false;
     }
     DeclareWinner(player);
     gs = GAME_VICTORY;
     RerouteMessage(in.text);
+    return true;
+}
+
+void HandleWinner(const Incoming& in)
+{
+    if (ishost) {
+        ObeyWinner(in);
+        return;
+    }
+    int32_t player = -1;
+    if (!ReadWinner(in, &player))
+        return;
+    debuglog << "Someone won the game!\n";
+    DeclareWinner(player);
 }
 
 void HandleSetMoney(const Incoming& in)

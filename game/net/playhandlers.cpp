@@ -161,48 +161,60 @@ void HandleCreateUnit(const Incoming& in)
     CreateUnit(unit.player, unit.x, unit.y, unit.type, unit.id);
 }
 
-void HandleDeployUnit(const Incoming& in)
+bool ObeyDeployUnit(const Incoming& in)
 {
     NewUnit unit;
     if (!ReadNewUnit(in, "DEPLOYUNIT", &unit))
-        return;
-    // The host numbers units itself; a client's copy must bring an id not yet in use.
-    if (!ishost && FindUnit(unit.id).player >= 0) {
-        debuglog << "ERROR: A unit with id " << unit.id << " exists already.\n";
-        return;
-    }
+        return false;
     debuglog << "ACTION: Deploy Unit\n";
     // A unit placed in its owner's turn is brought up to date at once, on every machine (its owner's
     // too); one placed before his turn is updated with the rest of his army when the turn begins.
     const bool update = turnholder == unit.player;
+    // A refused client is sent back to his deployment, which he left to wait for this answer. The
+    // host's own units were paid for in its shop, and its screen places them on its own marked area.
+    if (!FromDoor(in) && !DeployAllowed(unit)) {
+        SendToPlayer(BuildSetGs(GAME_PREPAREDEPLOY), unit.player);
+        return false;
+    }
+    // The host's own id for it; a client's counters in the message mean nothing here.
+    const int32_t u = CreateUnit(unit.player, unit.x, unit.y, unit.type, 0);
+    AnnounceMinimap(YouToInt());
+    if (u < 0) {
+        SendToPlayer(BuildSetGs(GAME_PREPAREDEPLOY), unit.player);
+        return false;
+    }
+    if (!UnitHasFlag(unit.type, '~'))
+        SendToPlayer(BuildDeployUnit(unit.player, unit.type, p[unit.player].units[u].id, unit.x, unit.y), -1);
+    if (update)
+        UpdateUnit(unit.player, u);
+    AnnounceMinimap(YouToInt());
+    return true;
+}
+
+void HandleDeployUnit(const Incoming& in)
+{
     if (ishost) {
-        // A refused client is sent back to his deployment, which he left to wait for this answer.
-        if (!DeployAllowed(unit)) {
-            SendToPlayer(BuildSetGs(GAME_PREPAREDEPLOY), unit.player);
-            return;
-        }
-        // The host's own id for it; the client's counters in the message mean nothing here.
-        const int32_t u = CreateUnit(unit.player, unit.x, unit.y, unit.type, 0);
-        AnnounceMinimap(YouToInt());
-        if (u < 0) {
-            SendToPlayer(BuildSetGs(GAME_PREPAREDEPLOY), unit.player);
-            return;
-        }
-        if (!UnitHasFlag(unit.type, '~'))
-            SendToPlayer(BuildDeployUnit(unit.player, unit.type, p[unit.player].units[u].id, unit.x, unit.y), -1);
-        if (update)
-            UpdateUnit(unit.player, u);
+        ObeyDeployUnit(in);
+        return;
+    }
+    NewUnit unit;
+    if (!ReadNewUnit(in, "DEPLOYUNIT", &unit))
+        return;
+    // The host numbers units itself; its copy must bring an id not yet in use.
+    if (FindUnit(unit.id).player >= 0) {
+        debuglog << "ERROR: A unit with id " << unit.id << " exists already.\n";
+        return;
+    }
+    debuglog << "ACTION: Deploy Unit\n";
+    const int32_t u = CreateUnit(unit.player, unit.x, unit.y, unit.type, unit.id);
+    if (u < 0 || p[unit.player].units[u].id != unit.id) {
+        debuglog << "ERROR: The unit " << unit.player << ", " << u << " is not a unit!\n";
     } else {
-        const int32_t u = CreateUnit(unit.player, unit.x, unit.y, unit.type, unit.id);
-        if (u < 0 || p[unit.player].units[u].id != unit.id) {
-            debuglog << "ERROR: The unit " << unit.player << ", " << u << " is not a unit!\n";
-        } else {
-            if (update)
-                UpdateUnit(unit.player, u);
-            if (unit.player == YouToInt()) {
-                SpendBought(unit.player, unit.type);
-                gs = GAME_PREPAREDEPLOY;    // his deployment goes on
-            }
+        if (turnholder == unit.player)
+            UpdateUnit(unit.player, u);
+        if (unit.player == YouToInt()) {
+            SpendBought(unit.player, unit.type);
+            gs = GAME_PREPAREDEPLOY;    // his deployment goes on
         }
     }
     AnnounceMinimap(YouToInt());

@@ -15,7 +15,6 @@
 #include "game/model/strids.h"
 #include "game/model/strings.h"
 #include "game/model/turns.h"
-#include "game/model/turnstart.h"
 #include "game/model/upgrade.h"
 #include "game/net/builders.h"
 #include "game/net/door.h"
@@ -178,8 +177,7 @@ void PreShopStep()
     gs = GAME_SHOP;
     if (!IsValidPlayer(local) || p[local].units.empty()) {
         gs = GAME_WAITPLAYERS;
-        if (!ishost)
-            SendToPlayer(BuildDoneShopping(), -1);
+        Act(BuildDoneShopping(), local);
     }
     StopAllSongs();
 }
@@ -216,8 +214,7 @@ bool DoneShopping()
         gs = GAME_BEGINDEPLOY;
         return false;
     }
-    if (!ishost)
-        SendToPlayer(BuildDoneShopping(), -1);
+    Act(BuildDoneShopping(), local);
     gs = GAME_WAITPLAYERS;
     return false;
 }
@@ -247,8 +244,12 @@ void PrepareDeployStep()
 {
     const int32_t local = LocalPlayer();
     debuglog << "Calling PrepareDeploy(" << local << ");\n";
-    if (!PrepareDeploy(local))
+    if (!PrepareDeploy(local)) {
         gs = GAME_DEPLOY;
+        return;
+    }
+    // The deployment is over: the host waits for the others to be done, a client goes to his turn.
+    gs = Act(BuildDoneShopping(), local) == ACT_SENT ? GAME_STARTTURN : GAME_WAITPLAYERS;
 }
 
 bool DeployAt(int32_t x, int32_t y)
@@ -257,13 +258,11 @@ bool DeployAt(int32_t x, int32_t y)
     if (!IsValidPlayer(player) || hoveritem < 0 || (size_t)hoveritem >= p[player].bought.size() || !InBounds(x, y)
         || !map[x][y].mark || !IsSquareFree(0, 0, x, y, 0))
         return true;
-    const int32_t type = p[player].bought[hoveritem].type;
-    SendDeployMessage(player, x, y, type, 0);
-    // On the host the unit stands there now (a client's comes with the host's answer). In its owner's
-    // turn it is brought up to date at once, as every client does with it.
-    const UnitRef placed = FindUnit(UnitIdAt(x, y));
-    if (ishost && placed.player == player && turnholder == player)
-        UpdateUnit(placed.player, placed.unit);
+    // On the host the unit stands there now, brought up to date in its owner's turn as every client
+    // does with it; a client's comes with the host's answer.
+    const int32_t acted = Deploy(player, p[player].bought[hoveritem].type, x, y);
+    if (acted == ACT_REFUSED)
+        return true;
     const UnitRef there = FindUnit(UnitIdAt(x, y));
     if (there.player >= 0)
         WakeCamp(there.player, there.unit);
@@ -274,9 +273,9 @@ bool DeployAt(int32_t x, int32_t y)
     debuglog << "Just put player " << player << "'s unit #" << hoveritem << " at point " << x << ", " << y
              << " at time " << GetTicks() << '\n';
     // A client's unit is spent when the host's copy comes back: a refused one stays to be placed again.
-    if (ishost)
+    if (acted == ACT_DONE)
         p[player].bought.erase(p[player].bought.begin() + hoveritem);
     RebuildMinimap(player, 0);
-    gs = ishost ? GAME_PREPAREDEPLOY : GAME_DEPLOYWAIT;
+    gs = acted == ACT_DONE ? GAME_PREPAREDEPLOY : GAME_DEPLOYWAIT;
     return false;
 }

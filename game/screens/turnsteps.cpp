@@ -12,7 +12,6 @@
 #include "game/model/queries.h"
 #include "game/model/state.h"
 #include "game/model/turns.h"
-#include "game/model/winner.h"
 #include "game/net/builders.h"
 #include "game/net/door.h"
 #include "game/net/lobby.h"
@@ -103,11 +102,12 @@ void StartTurnStep()
         gs = GAME_YOURTURN;
         return;
     }
-    SendToPlayer(BuildWinner(local), -1);
-    if (ishost)
-        DeclareWinner(local);
-    else
+    // The host's claim is settled at once; a client watches until the host's answer.
+    const int32_t acted = Act(BuildWinner(local), local);
+    if (acted == ACT_SENT)
         gs = GAME_WATCH;
+    else if (acted == ACT_REFUSED)
+        gs = GAME_YOURTURN;
 }
 
 void YourTurnStep()

@@ -7,6 +7,7 @@
 #include "game/model/turns.h"
 #include "game/model/units.h"
 #include "game/net/builders.h"
+#include "game/net/door.h"
 #include "game/net/routing.h"
 #include "game/model/states.h"
 #include "tests/game/model/units_fixture.h"
@@ -106,7 +107,7 @@ TEST_F(SetupTest, AClientsDeployedUnitIsCreatedByTheHostForEveryone)
     machines.UseClient();
     p[1].gold -= Price(T_SOLDIER);      // he paid in the shop
     p[1].bought.push_back({ T_SOLDIER, 0, 0, T_SOLDIER });
-    EXPECT_EQ(SendDeployMessage(1, 4, 7, T_SOLDIER, 0), -1);
+    EXPECT_EQ(Deploy(1, T_SOLDIER, 4, 7), ACT_SENT);
     EXPECT_TRUE(p[1].units.empty());    // not before the host's answer
     machines.ClientToHost();
     ASSERT_EQ(p[1].units.size(), 1u);
@@ -137,7 +138,7 @@ TEST_F(SetupTest, TheHostRefusesPlacementsOutOfTurnOfUnboughtKindsOrOnTakenSquar
     const Case refused[] = { { T_ELEMENTAL, 4, 7, true }, { T_WARLORD, 4, 7, false }, { T_SOLDIER, 4, 8, true } };
     for (const Case& c : refused) {
         machines.UseClient();
-        SendDeployMessage(1, c.x, c.y, c.type, 0);
+        Deploy(1, c.type, c.x, c.y);
         machines.ClientToHost();
         EXPECT_TRUE(p[1].units.empty());
         // Only he hears of it: he goes back to placing his units.
@@ -151,16 +152,16 @@ TEST_F(SetupTest, TheHostRefusesPlacementsOutOfTurnOfUnboughtKindsOrOnTakenSquar
     // Not his turn; his turn but out of his camp's reach; then the same placement in his turn is taken.
     currplayer = turnholder = 0;
     machines.UseClient();
-    SendDeployMessage(1, 4, 7, T_SOLDIER, 0);
+    Deploy(1, T_SOLDIER, 4, 7);
     machines.ClientToHost();
     EXPECT_TRUE(p[1].units.empty());
     currplayer = turnholder = 1;
     machines.UseClient();
-    SendDeployMessage(1, 14, 14, T_SOLDIER, 0);
+    Deploy(1, T_SOLDIER, 14, 14);
     machines.ClientToHost();
     EXPECT_TRUE(p[1].units.empty());
     machines.UseClient();
-    SendDeployMessage(1, 4, 7, T_SOLDIER, 0);
+    Deploy(1, T_SOLDIER, 4, 7);
     machines.ClientToHost();
     EXPECT_EQ(p[1].units.size(), 1u);
 }
@@ -171,7 +172,7 @@ TEST_F(SetupTest, TheHostsOwnDeploymentIsAnnouncedAndOthersChargeIt)
 {
     HostAndClient machines(1);
     const int32_t gold = p[0].gold;
-    SendDeployMessage(0, 12, 11, T_SOLDIER, 0);
+    Deploy(0, T_SOLDIER, 12, 11);
     ASSERT_EQ(p[0].units.size(), 1u);
     EXPECT_EQ(p[0].gold, gold);
     const int32_t id = U(0, 0).id;
@@ -186,6 +187,23 @@ TEST_F(SetupTest, TheHostsOwnDeploymentIsAnnouncedAndOthersChargeIt)
     EXPECT_EQ(U(0, 0).moves, 3);
     machines.HostToClient();
     EXPECT_EQ(U(0, 0).moves, 3);
+}
+
+// Paid for in its shop, the host's own unit needs no gold now; in its turn it is brought up to date at
+// once, as every client does with it. Another player's unit is not the host's to place.
+TEST_F(SetupTest, TheDoorPlacesTheHostsOwnUnitAtOnceWithoutTheGoldOfARequest)
+{
+    currplayer = turnholder = 0;
+    p[0].gold = 0;
+    EXPECT_EQ(Deploy(0, T_SOLDIER, 12, 11), ACT_DONE);
+    ASSERT_EQ(p[0].units.size(), 1u);
+    EXPECT_EQ(U(0, 0).moves, 3);
+    const std::vector<SentFrame> sent = TakeSentFrames();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Body(), BuildDeployUnit(0, T_SOLDIER, U(0, 0).id, 12, 11));
+    EXPECT_EQ(Act(BuildDeployUnit(1, T_SOLDIER, 0, 4, 7), 0), ACT_REFUSED);
+    EXPECT_TRUE(p[1].units.empty());
+    EXPECT_TRUE(TakeSentFrames().empty());
 }
 
 TEST_F(SetupTest, PreparingADeploymentRunsEveryDeploymentAbilityAndEndsWithNothingLeft)
@@ -209,17 +227,13 @@ TEST_F(SetupTest, PreparingADeploymentRunsEveryDeploymentAbilityAndEndsWithNothi
     turncount = 0;
     EXPECT_TRUE(PrepareDeploy(0));
     EXPECT_EQ(slotcalls.size(), 4u);    // again at every call
-    EXPECT_EQ(turncount, -1);
     EXPECT_EQ(shoppers, 1);
     EXPECT_EQ(currunit, -1);
-    EXPECT_EQ(gs, GAME_WAITPLAYERS);
     EXPECT_EQ(map[3][3].mark, 0);
-    EXPECT_TRUE(TakeSentFrames().empty());
-
-    BecomeClient(1);
-    turncount = 0;
-    EXPECT_TRUE(PrepareDeploy(1));
+    // The screen tells the door that he is done: nothing is said here, on the host or on a client.
     EXPECT_EQ(turncount, 0);
-    EXPECT_EQ(gs, GAME_STARTTURN);
-    EXPECT_TRUE(Sent(TakeSentFrames(), BuildDoneShopping()));
+    EXPECT_TRUE(TakeSentFrames().empty());
+    BecomeClient(1);
+    EXPECT_TRUE(PrepareDeploy(1));
+    EXPECT_TRUE(TakeSentFrames().empty());
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/model/queries.h"
+#include "game/model/states.h"
 #include "game/model/turns.h"
 #include "game/net/builders.h"
 #include "game/net/door.h"
@@ -44,6 +45,8 @@ const ActionCase actions[] = {
     {"Step", [] { return BuildMoveRequest(p[0].units[0].id, 5, 4); }},
     {"Attack", [] { return BuildAttackRequest(p[0].units[0].id, p[1].units[1].id); }},
     {"EndOfTurn", [] { return BuildBeginNextTurn(0); }},
+    {"DoneShopping", [] { return BuildDoneShopping(); }},
+    {"ClaimToTheWin", [] { return BuildWinner(0); }},
 };
 
 TEST_F(DoorTest, OnAClientEveryActionLeavesAsItsRequestAndChangesNothingHere)
@@ -64,6 +67,8 @@ TEST_F(DoorTest, OnAClientEveryActionLeavesAsItsRequestAndChangesNothingHere)
         EXPECT_EQ(p[0].units[0].moves, before.moves);
         EXPECT_EQ(p[1].units[1].hp, hp);
         EXPECT_EQ(turnholder, 0);
+        EXPECT_EQ(turncount, 0);
+        EXPECT_NE(gs, GAME_VICTORY);
     }
 }
 
@@ -85,6 +90,32 @@ TEST_F(DoorTest, TheHostsOwnEndOfTurnHandsItOnWithoutAnotherPlayersSound)
     EXPECT_EQ(turnholder, 1);
     EXPECT_EQ(SentBodies(), std::vector<std::string>{BuildNextTurn(1)});
     EXPECT_EQ(HeardSounds(), std::vector<std::string>{".\\Sound\\GSEnemy.wav"});
+}
+
+// The host's own "done" goes to nobody: it counts itself done while it waits for the others, and
+// holds the day's phase until the day's first turn.
+TEST_F(DoorTest, TheHostsOwnEndOfShoppingHoldsThePhaseAndSaysNothing)
+{
+    turncount = 0;
+    const int32_t done = shoppers;
+    EXPECT_EQ(Act(BuildDoneShopping(), 0), ACT_DONE);
+    EXPECT_EQ(turncount, -1);
+    EXPECT_EQ(shoppers, done);
+    EXPECT_TRUE(SentBodies().empty());
+}
+
+// The host alone on the field but for the neutral side has won, with or without an army; while
+// another player has one, its claim is refused and nobody hears of it.
+TEST_F(DoorTest, TheHostsOwnClaimToTheWinHoldsOnlyWhenNobodyElseIsLeft)
+{
+    EXPECT_EQ(Act(BuildWinner(0), 0), ACT_REFUSED);
+    EXPECT_NE(gs, GAME_VICTORY);
+    EXPECT_TRUE(SentBodies().empty());
+    p[0].units.clear();
+    p[1].units.clear();
+    EXPECT_EQ(Act(BuildWinner(0), 0), ACT_DONE);
+    EXPECT_EQ(gs, GAME_VICTORY);
+    EXPECT_EQ(SentBodies(), std::vector<std::string>{BuildWinner(0)});
 }
 
 // The checks a client's request meets hold for the host's own actions: each refused one changes

@@ -40,10 +40,6 @@ const Outbox recorder = {
     .createunit = [](int32_t player, int32_t type, int32_t id, int32_t x, int32_t y) {
         posted.push_back(Line("createunit", {player, type, id, x, y}));
     },
-    .deployunit = [](int32_t player, int32_t type, int32_t id, int32_t x, int32_t y) {
-        posted.push_back(Line("deployunit", {player, type, id, x, y}));
-    },
-    .doneshopping = [] { posted.push_back("doneshopping"); },
     .nextturn = [](int32_t player) { posted.push_back(Line("nextturn", {player})); },
     .advanceday = [] { posted.push_back("advanceday"); },
     .move = [](int32_t id, int32_t x, int32_t y) { posted.push_back(Line("move", {id, x, y})); },
@@ -137,12 +133,6 @@ const PostCase postcases[] = {
          ProcessUpgrades();
      },
      {"upgradeunit 259"}},
-    {"AClientsPlacementGoesToTheHost",
-     [] {
-         PlaySide(1, false);
-         SendDeployMessage(1, 4, 3, 1, 0);
-     },
-     {"deployunit 1 1 259 4 3"}},
 };
 
 class RulesPost : public RulesAlone, public testing::WithParamInterface<PostCase> {};

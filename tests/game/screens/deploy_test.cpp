@@ -144,4 +144,18 @@ TEST_F(Deploy, APlayerWithNothingBoughtLeavesTheDeploymentAtOnce)
     EXPECT_EQ(shoppers, before + 1);
 }
 
+// A client's deployment ends with his word to the host, and his turn goes on.
+TEST_F(Deploy, AClientWithNothingBoughtTellsTheHostAndGoesOnToHisTurn)
+{
+    MakeGame(2, 24);
+    BecomeClient(1);
+    p[1].startx = 10;
+    p[1].starty = 10;
+    Sent();
+    gs = GAME_BEGINDEPLOY;
+    Frames(3);
+    EXPECT_EQ(gs, GAME_STARTTURN);
+    EXPECT_EQ(Sent(), std::vector<std::string>{Bytes({'&', ';'})});
+}
+
 } // namespace
