@@ -25,6 +25,7 @@ protected:
         AddTestUnit(1, 6, 5);
         turnholder = currplayer = 0;
         currunit = 0;
+        gs = GAME_UNITTURN;     // another test may have left the game won
     }
     static std::vector<std::string> SentBodies()
     {
@@ -68,7 +69,7 @@ TEST_F(DoorTest, OnAClientEveryActionLeavesAsItsRequestAndChangesNothingHere)
         EXPECT_EQ(p[1].units[1].hp, hp);
         EXPECT_EQ(turnholder, 0);
         EXPECT_EQ(turncount, 0);
-        EXPECT_NE(gs, GAME_VICTORY);
+        EXPECT_EQ(gs, GAME_UNITTURN);
     }
 }
 
