@@ -29,6 +29,7 @@ const Order orders[] = {
     {MSG_DEPLOYUNIT, ObeyDeployUnit},
     {MSG_DONESHOPPING, ObeyDoneShopping},
     {MSG_WINNER, ObeyWinner},
+    {MSG_NEXTUNIT, ObeyNextUnit},
 };
 
 } // namespace

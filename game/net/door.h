@@ -1,10 +1,10 @@
-// The one door of every player action, the local player's and the computer player's alike: a move, an
-// attack, a cast, the end of a turn, the warlord choice, a deployed unit, the end of shopping or of the
-// deployment, and the claim to the win. The action is the request a client sends for it (builders.h).
-// On a client the request goes to the host, whose answer decides; on the host it is checked and run at
-// once by the same handler that takes a client's request, as sent by the acting player. So an action and
-// its request cannot drift apart, and the host trusts its own screens and its computer player no more
-// than a client, save where its own action differs by rule (handlers.h).
+// The one door of every player action, the local player's and the computer player's alike: the choice
+// of the acting unit, a move, an attack, a cast, the end of a turn, the warlord choice, a deployed unit,
+// the end of shopping or of the deployment, and the claim to the win. The action is the request a client
+// sends for it (builders.h). On a client the request goes to the host, whose answer decides; on the host
+// it is checked and run at once by the same handler that takes a client's request, as sent by the acting
+// player. So an action and its request cannot drift apart, and the host trusts its own screens and its
+// computer player no more than a client, save where its own action differs by rule (handlers.h).
 #pragma once
 #include <cstdint>
 #include <string>

@@ -15,6 +15,7 @@ bool ObeyWarlordSelected(const Incoming& in);
 bool ObeyDeployUnit(const Incoming& in);
 bool ObeyDoneShopping(const Incoming& in);
 bool ObeyWinner(const Incoming& in);
+bool ObeyNextUnit(const Incoming& in);
 // A request the host's door ran for its own player or the neutral side: it came on no connection. Where
 // the host's own action differs from a client's (its units were paid for in its shop, it counts itself
 // done by waiting, its claim to the win needs no army), the handler takes the host's own rule for it.

@@ -310,27 +310,34 @@ void HandleMove(const Incoming& in)
         AnnouncePause(REMOTEMOVEPAUSE);
 }
 
-void HandleNextUnit(const Incoming& in)
+bool ObeyNextUnit(const Incoming& in)
 {
     MsgReader r(in.text);
     UnitRef unit;
     if (!CheckFields(r.bad, "NEXTUNIT") || !CheckUnit(r.Id(), &unit, "ERROR: Invalid unit.") || !SenderOwns(in, unit))
-        return;
+        return false;
     // Only a unit of the player whose turn runs can be his acting unit.
     if (unit.player != turnholder) {
         debuglog << "ERROR: NEXTUNIT names a unit of player " << unit.player << " while the turn is player "
                  << turnholder << "'s.\n";
-        return;
+        return false;
     }
     debuglog << "ACTION: Next Unit\n";
-    // The local player's own units are his to choose.
-    if (unit.player != YouToInt()) {
+    // The local player's own units are his to choose, and the host's door comes from the screen that
+    // took the unit already.
+    if (unit.player != YouToInt() && !FromDoor(in)) {
         currunit = unit.unit;
         if (YouCanSeeUnit(unit.player, unit.unit))
             AnnounceFollow(p[unit.player].units[unit.unit].x, p[unit.player].units[unit.unit].y);
     }
     if (ishost)
         RerouteMessage(in.text);
+    return true;
+}
+
+void HandleNextUnit(const Incoming& in)
+{
+    ObeyNextUnit(in);
 }
 
 void HandleUpgradeUnit(const Incoming& in)

@@ -6,6 +6,7 @@
 #include "game/model/ids.h"
 #include "game/model/localplayer.h"
 #include "game/model/mapgen.h"
+#include "game/model/outbox.h"
 #include "game/model/players.h"
 #include "game/model/queries.h"
 #include "game/model/rangemarks.h"
@@ -118,7 +119,7 @@ void PlaceNeutralsStep()
     const int32_t neutral = (int32_t)p.size() - 1;
     if (minelist.empty() || neutral < 0 || !p[neutral].neutral) {
         gs = GAME_PREWARLORD;
-        SendToPlayer(BuildSetGs(GAME_PREWARLORD), -1);
+        PostSetGs(GAME_PREWARLORD);
         ResetReadyFlags();
         return;
     }

@@ -70,7 +70,7 @@ void TakeUnit(int32_t unit, int32_t next)
     const Unit& u = p[currplayer].units[unit];
     FollowSquare(u.x, u.y);
     gs = next;
-    SendToPlayer(BuildNextUnit(u.id), -1);
+    Act(BuildNextUnit(u.id), currplayer);
 }
 
 } // namespace
