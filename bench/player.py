@@ -12,9 +12,10 @@ mixer and the synthesiser do all their work).
   presenting it; the game's log is a pipe read here, so each line is timed as it is written).
   BareSdlSoftwareFirstFrame: from exec to baresdl's one present (its line on standard output) on the
   software renderer and the window system's framebuffer, the game's own way: the like-for-like
-  yardstick. BareSdlFirstFrame: the same with what SDL picks by default (GL under Xvfb), for
-  comparison. Run in turn with the game, RUNS times each after one untimed run of all three; the
-  medians are kept.
+  yardstick. The X server does not reset when a program leaves, as a desktop's does not, so no
+  program waits for the end of the one before it. BareSdlFirstFrame: the same with what SDL picks by
+  default (GL under Xvfb), for comparison. Run in turn with the game, RUNS times each after one
+  untimed run of all three; the medians are kept.
 - SplashLogo: from exec to the splash logo's frame, the same way.
 - CloseDuringSplash: SIGTERM while the splash waits for its mark, to the program's end; the end must
   come through the shutdown (exit code 0, the log deleted, the preferences written).
@@ -71,6 +72,12 @@ class Desk(desktop.Desk):
     def __init__(self, name, dist, work, module):
         super().__init__(name, dist, work, module)
         os.remove(os.path.join(self.dir, 'gorvanel.ini'))
+
+    def start_x(self):
+        # A desktop's X server stays up between programs. Xvfb alone resets itself whenever its last
+        # client leaves, and a program that connects while it does waits for it (about 35 ms here): so
+        # one program's start would pay for the end of the one before it.
+        super().start_x('-noreset')
 
     def env(self):
         e = super().env()

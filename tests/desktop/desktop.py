@@ -84,10 +84,10 @@ class Desk:
         self.game = None
         self.display = None
 
-    def start_x(self):
+    def start_x(self, *options):
         r, w = os.pipe()
         self.xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(w), '-screen', '0', '%dx%dx24' % (WIDTH, HEIGHT),
-                                      '-nolisten', 'tcp'], pass_fds=(w,), stderr=subprocess.DEVNULL)
+                                      '-nolisten', 'tcp'] + list(options), pass_fds=(w,), stderr=subprocess.DEVNULL)
         os.close(w)
         with os.fdopen(r) as f:
             number = f.readline().strip()
