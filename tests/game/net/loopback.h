@@ -170,10 +170,13 @@ protected:
     {
         for (int tries = 0; tries < 50; tries++) {
             netport = RandomPort();
+            // A port another program holds is only a try: its "Hosting Error" is no test's to see.
+            const size_t before = heard.size();
             if (!HostGame()) {
                 gs = GAME_LOBBY;
                 return netport;
             }
+            heard.resize(before);
         }
         ADD_FAILURE() << "no free port to host on";
         return 0;
