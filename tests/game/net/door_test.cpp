@@ -43,6 +43,7 @@ struct ActionCase {
 };
 
 const ActionCase actions[] = {
+    {"ChoiceOfTheActingUnit", [] { return BuildNextUnit(p[0].units[0].id); }},
     {"Step", [] { return BuildMoveRequest(p[0].units[0].id, 5, 4); }},
     {"Attack", [] { return BuildAttackRequest(p[0].units[0].id, p[1].units[1].id); }},
     {"EndOfTurn", [] { return BuildBeginNextTurn(0); }},
@@ -93,6 +94,24 @@ TEST_F(DoorTest, TheHostsOwnEndOfTurnHandsItOnWithoutAnotherPlayersSound)
     EXPECT_EQ(HeardSounds(), std::vector<std::string>{".\\Sound\\GSEnemy.wav"});
 }
 
+// The host's choice of the neutral side's acting unit is every client's to hear; the screen that made it
+// has taken the unit here already, so the door neither takes it again nor looks at it.
+TEST_F(DoorTest, TheHostsChoiceOfANeutralUnitIsHeardByEveryClientAndTakenNoMoreHere)
+{
+    const int32_t neutral = (int32_t)p.size() - 1;
+    ASSERT_TRUE(p[neutral].neutral);
+    AddTestUnit(neutral, 12, 12);
+    AddTestUnit(neutral, 13, 12);
+    turnholder = currplayer = neutral;
+    currunit = 0;
+    const int32_t id = p[neutral].units[1].id;
+    ClearHeard();
+    EXPECT_EQ(Act(BuildNextUnit(id), neutral), ACT_DONE);
+    EXPECT_EQ(currunit, 0);
+    EXPECT_TRUE(HeardOf("follow").empty());
+    EXPECT_EQ(SentBodies(), std::vector<std::string>{BuildNextUnit(id)});
+}
+
 // The host's own "done" goes to nobody: it counts itself done while it waits for the others, and
 // holds the day's phase until the day's first turn.
 TEST_F(DoorTest, TheHostsOwnEndOfShoppingHoldsThePhaseAndSaysNothing)
@@ -141,6 +160,9 @@ TEST_F(DoorTest, OnTheHostTheOwnActionsMeetTheChecksOfARequest)
          [] { return BuildAttackRequest(p[1].units[1].id, p[0].units[0].id); }},
         {"the end of another player's turn", [] {}, [] { return BuildBeginNextTurn(1); }},
         {"the end of his turn out of it", [] { turnholder = 1; }, [] { return BuildBeginNextTurn(0); }},
+        {"a unit chosen out of his turn", [] { turnholder = 1; },
+         [] { return BuildNextUnit(p[0].units[0].id); }},
+        {"another player's unit chosen", [] {}, [] { return BuildNextUnit(p[1].units[0].id); }},
         {"a message that is no action", [] {}, [] { return BuildNextTurn(1); }},
     };
     for (const Refusal& refusal : refusals) {
