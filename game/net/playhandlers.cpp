@@ -63,24 +63,28 @@ bool ReadNewUnit(const Incoming& in, const char* kind, NewUnit* unit)
     return true;
 }
 
-// A client's placement: a type he can have bought and can pay for, on a free square of his deployment
-// area (near his camp or his first unit), while he may deploy: in his morning turn, or before the day's
+// A placement: a type he can have bought and can pay for, on a free square of his deployment area
+// (near his camp or his first unit), while he may deploy: in his morning turn, or before the day's
 // first turn when he is the first player with an army (his shop's "Done" takes him straight there)
-// until he says he is done.
-bool DeployAllowed(const NewUnit& unit)
+// until he says he is done. The host's own units were paid for in its shop: one of them must wait in
+// its list of bought units; a client's purchases are his machine's, and his gold must pay for it here.
+bool DeployAllowed(const NewUnit& unit, bool own)
 {
     bool buyabletype = false;
     for (const UnitListEntry& entry : buyable)
         buyabletype = buyabletype || entry.type == unit.type;
     const Player& owner = p[unit.player];
+    bool bought = false;
+    for (const UnitListEntry& entry : owner.bought)
+        bought = bought || entry.type == unit.type;
     const bool histurn = turnholder == unit.player && turncount == 0;
     const bool first = turnholder == -1 && NextPlayerWithUnits(0) == unit.player && !owner.shopped;
     const bool inarea = WithinRange(owner.startx, owner.starty, unit.x, unit.y, DEPLOYREACH)
         || (!owner.units.empty()
             && WithinRange(owner.units[0].x, owner.units[0].y, unit.x, unit.y, DEPLOYREACHNEARFIRST));
     const int32_t price = GetResNumber(static_cast<uint32_t>(unit.type % TYPESPERLEVEL + STR_UNITCOST));
-    if (!buyabletype || !(histurn || first) || !inarea || owner.gold < price
-        || !IsSquareFree(unit.player, 0, unit.x, unit.y, 0)) {
+    const bool paid = own ? bought : owner.gold >= price;
+    if (!buyabletype || !(histurn || first) || !inarea || !paid || !IsSquareFree(unit.player, 0, unit.x, unit.y, 0)) {
         debuglog << "ERROR: Player " << unit.player << " may not deploy unit type " << unit.type << " at " << unit.x
                  << ", " << unit.y << " now.\n";
         return false;
@@ -170,10 +174,11 @@ bool ObeyDeployUnit(const Incoming& in)
     // A unit placed in its owner's turn is brought up to date at once, on every machine (its owner's
     // too); one placed before his turn is updated with the rest of his army when the turn begins.
     const bool update = turnholder == unit.player;
-    // A refused client is sent back to his deployment, which he left to wait for this answer. The
-    // host's own units were paid for in its shop, and its screen places them on its own marked area.
-    if (!FromDoor(in) && !DeployAllowed(unit)) {
-        SendToPlayer(BuildSetGs(GAME_PREPAREDEPLOY), unit.player);
+    // A refused client is sent back to his deployment, which he left to wait for this answer; the
+    // host's own screen stays in its deployment.
+    if (!DeployAllowed(unit, FromDoor(in))) {
+        if (!FromDoor(in))
+            SendToPlayer(BuildSetGs(GAME_PREPAREDEPLOY), unit.player);
         return false;
     }
     // The host's own id for it; a client's counters in the message mean nothing here.

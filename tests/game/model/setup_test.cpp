@@ -170,23 +170,25 @@ TEST_F(SetupTest, TheHostRefusesPlacementsOutOfTurnOfUnboughtKindsOrOnTakenSquar
 // the rest of his army when his turn begins, on every machine alike.
 TEST_F(SetupTest, TheHostsOwnDeploymentIsAnnouncedAndOthersChargeIt)
 {
+    AddTestUnit(0, 12, 12);             // his army so far: the first of the day
     HostAndClient machines(1);
     const int32_t gold = p[0].gold;
+    p[0].bought.push_back({ T_SOLDIER, 0, 0, T_SOLDIER });     // bought in its shop
     Deploy(0, T_SOLDIER, 12, 11);
-    ASSERT_EQ(p[0].units.size(), 1u);
+    ASSERT_EQ(p[0].units.size(), 2u);
     EXPECT_EQ(p[0].gold, gold);
-    const int32_t id = U(0, 0).id;
+    const int32_t id = U(0, 1).id;
     const std::vector<SentFrame> sent = machines.HostToClient();
     EXPECT_TRUE(Sent(sent, BuildDeployUnit(0, T_SOLDIER, id, 12, 11)));
-    ASSERT_EQ(p[0].units.size(), 1u);
-    EXPECT_EQ(U(0, 0).id, id);
+    ASSERT_EQ(p[0].units.size(), 2u);
+    EXPECT_EQ(U(0, 1).id, id);
     EXPECT_EQ(p[0].gold, gold - Price(T_SOLDIER));
-    EXPECT_EQ(U(0, 0).moves, 0);
+    EXPECT_EQ(U(0, 1).moves, 0);
     machines.UseHost();
     ServerNextTurn(-1);                 // his turn
-    EXPECT_EQ(U(0, 0).moves, 3);
+    EXPECT_EQ(U(0, 1).moves, 3);
     machines.HostToClient();
-    EXPECT_EQ(U(0, 0).moves, 3);
+    EXPECT_EQ(U(0, 1).moves, 3);
 }
 
 // Paid for in its shop, the host's own unit needs no gold now; in its turn it is brought up to date at
@@ -195,6 +197,7 @@ TEST_F(SetupTest, TheDoorPlacesTheHostsOwnUnitAtOnceWithoutTheGoldOfARequest)
 {
     currplayer = turnholder = 0;
     p[0].gold = 0;
+    p[0].bought.push_back({ T_SOLDIER, 0, 0, T_SOLDIER });
     EXPECT_EQ(Deploy(0, T_SOLDIER, 12, 11), ACT_DONE);
     ASSERT_EQ(p[0].units.size(), 1u);
     EXPECT_EQ(U(0, 0).moves, 3);
