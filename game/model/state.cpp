@@ -3,6 +3,7 @@
 #include "game/model/ids.h"
 #include "game/model/sight.h"
 #include "game/model/turns.h"
+#include "game/model/winner.h"
 #include "game/shell/debuglog.h"
 
 std::vector<Player> p;
@@ -94,6 +95,7 @@ void ClearGame()
     // No players are left either; a machine that joins the next game counts them afresh.
     playersleft = 0;
     turnholder = -1;
+    gamewon = 0;
     unreportedlooks.clear();
     you = NOSTAMP;
     YouToInt(true, true);

@@ -25,5 +25,5 @@ extern uint8_t autofocus;               // the view follows the acting unit
 
 int32_t AddPlayer();                    // appends a human record; the new number of records, 0 when refused
 void AddNeutralRecord();                // appends the neutral side's record ("Unaligned")
-void ClearGame();                       // leaving a game: no players, no map, no local player, counters back
+void ClearGame();                       // leaving a game: no players, no map, no local player, no winner, counters back
 void ResetGameState();                  // everything back to its start value (tests)

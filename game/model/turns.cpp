@@ -16,6 +16,7 @@
 #include "game/model/strids.h"
 #include "game/model/strings.h"
 #include "game/model/turnstart.h"
+#include "game/model/winner.h"
 #include "game/shell/debuglog.h"
 
 int32_t turnholder = -1;
@@ -54,6 +55,11 @@ bool ServerNextTurn(const int32_t lastplayer)
     debuglog << "ServerNextTurn()\nlastplayer=" << lastplayer << '\n';
     if (lastplayer != -1 && !IsPlayerIndex(lastplayer)) {
         debuglog << "ERROR: ServerNextTurn for player " << lastplayer << ", who is not in the game.\n";
+        return true;
+    }
+    // A won game has no more turns, whoever leaves it after the win (the winner's turn was running).
+    if (gamewon) {
+        debuglog << "The game is won: no turn passes.\n";
         return true;
     }
     // The ending turn's kills count in it: they are resolved, and their messages sent ahead of the

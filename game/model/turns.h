@@ -12,7 +12,7 @@ extern int32_t turnholder;
 
 // Host: ends the turn of lastplayer (-1: none, the first turn of a day) and hands the turn on: the
 // next-turn message, then the start-of-turn update of the new player's units (also the host's own).
-// True when no turn was handed out (the day ended, or nobody has units).
+// True when no turn was handed out (the day ended, nobody has units, or the game is won).
 bool ServerNextTurn(int32_t lastplayer);
 // Host: the turn of currplayer ends by the rules (his warlord fell in it). A player ends his own turn
 // through the network's door (game/net/door.h), as a request the host checks.

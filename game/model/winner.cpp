@@ -6,10 +6,12 @@
 #include "game/model/states.h"
 
 std::string winnername;
+uint8_t gamewon = 0;
 
 void DeclareWinner(const int32_t winner)
 {
     AnnounceSound(winner == YouToInt() ? ".\\Sound\\GSVictory.wav" : ".\\Sound\\GSLose.wav");
     winnername = PlayerName(winner);
+    gamewon = 1;
     gs = GAME_VICTORY;
 }

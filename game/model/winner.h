@@ -4,5 +4,8 @@
 #include <string>
 
 extern std::string winnername;          // the winner's display name, for the victory screen
+// The game has a winner: nothing of it runs any more on this machine (no turn, day or message) until
+// it is left. Cleared with the game.
+extern uint8_t gamewon;
 
-void DeclareWinner(int32_t winner);     // victory or defeat sound, winnername, GAME_VICTORY
+void DeclareWinner(int32_t winner);     // victory or defeat sound, winnername, gamewon, GAME_VICTORY

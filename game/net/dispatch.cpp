@@ -1,6 +1,7 @@
 #include "game/net/dispatch.h"
 
 #include "game/model/state.h"
+#include "game/model/winner.h"
 #include "game/net/droplog.h"
 #include "game/net/frame.h"
 #include "game/net/handlers.h"
@@ -71,6 +72,11 @@ const KindRule* CheckMessage(const std::string& text, int32_t socket, int32_t* s
     const KindRule* const rule = text.empty() ? nullptr : FindKindRule(text[0]);
     if (!rule) {
         LogDrop(socket, "unknown kind", "ERROR: Couldn't interpret this message." + what);
+        return nullptr;
+    }
+    // A won game is over here: what the others still say of it changes nothing until it is left.
+    if (gamewon) {
+        LogDrop(socket, "after the win", std::string("The game is won: ") + rule->name + " ignored." + what);
         return nullptr;
     }
     // The first thing a joining client hears is the join's answer; until then nothing else counts.

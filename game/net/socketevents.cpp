@@ -9,6 +9,7 @@
 #include "game/model/strids.h"
 #include "game/model/strings.h"
 #include "game/model/units.h"
+#include "game/model/winner.h"
 #include "game/net/builders.h"
 #include "game/net/checks.h"
 #include "game/net/frame.h"
@@ -173,6 +174,15 @@ void OnClose(int32_t socket, uint32_t error)
     // The join was answered with something no game host says: back to the address, saying so.
     if (host && !joinanswered && error == NETERR_PROTOCOL) {
         FailJoin(NETERR_PROTOCOL);
+        return;
+    }
+    // After the win the others leave as they acknowledge it: the connection closes, and nothing else
+    // happens here (no notice, no turn, no record dropped) until this machine leaves too.
+    if (gamewon && !pending) {
+        debuglog << "The game is won: the connection on socket " << socket << " closed.\n";
+        CloseConnection(socket);
+        if (host)
+            connected = 0;
         return;
     }
     const bool lobby = LobbyOpen();

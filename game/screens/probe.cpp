@@ -152,14 +152,14 @@ void Spell(std::ostringstream& out)
     }
 }
 
-// A step of the acting unit towards the nearest unit of another side (the guards' too): L, R, U or D,
-// the longer way first; none when neither way is open and paid for.
-std::string Step()
+// A step of the acting unit towards the nearest unit of another side (the guards' too), or of the
+// guards alone: L, R, U or D, the longer way first; none when neither way is open and paid for.
+std::string Step(bool guardsonly)
 {
     const Unit& a = p[currplayer].units[currunit];
     int32_t tx = -1, ty = -1, best = -1;
     for (size_t tp = 0; tp < p.size(); tp++)
-        if ((int32_t)tp != currplayer)
+        if ((int32_t)tp != currplayer && (!guardsonly || p[tp].neutral))
             for (const Unit& t : p[tp].units) {
                 const int32_t d = std::abs(t.x - a.x) + std::abs(t.y - a.y);
                 if (best < 0 || d < best) {
@@ -210,7 +210,7 @@ std::string ProbeLine()
         if (a.hits >= ATTACKACTIONS && a.rocks >= 1)
             out << " target=" << Target(-1);
         Spell(out);
-        out << " step=" << Step() << " warlord=" << (a.notwarlord ? 0 : 1);
+        out << " step=" << Step(false) << " guardstep=" << Step(true) << " warlord=" << (a.notwarlord ? 0 : 1);
     }
     return out.str();
 }

@@ -7,10 +7,16 @@
 // Whenever the programs still in the game are all quiet (each watching, waiting or in a unit turn the
 // driver has not acted in yet, nothing left to send), their state digests must be equal.
 //
-//   wholegame_driver <shots folder> <host folder> <client folder> <client folder>
+// The game ends one of the ways of `endings` below (named on the command line): the others leave, or
+// their warlords fall to the guards one after another. Every machine still in the game sees the victory screen, and after each "OK" (the winner's first when
+// a client wins, else the host's) the others still see it; each then reaches the main menu and stays
+// there. Then a second game gathers: the host hosts again and both clients join it.
+//
+//   wholegame_driver <ending> <shots folder> <host folder> <client folder> <client folder>
 //
 // Each folder holds the program's control files in ctl/. Exit code 0 when the game ran to its victory
-// screen with every digest equal, 1 otherwise.
+// screen with every digest equal and the second game gathered, 1 otherwise.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +35,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 enum { MAPCLOCK = 100000000 };   // ms on the host's clock when the map is made
-enum { REPLYSECONDS = 240, QUIETROUNDS = 3, UNEQUALROUNDS = 40, MAXROUNDS = 40000, ACTIONSPERTURN = 12, AFTERWINROUNDS = 200, LASTDAY = 6 };
+enum { REPLYSECONDS = 240, QUIETROUNDS = 3, UNEQUALROUNDS = 40, MAXROUNDS = 80000, ACTIONSPERTURN = 12, AFTERWINROUNDS = 200 };
+// The day by which each ending must have come: the players who leave do so on the second day; a
+// warlord that seeks battle takes longer to fall.
+enum { LASTDAYLEAVING = 6, LASTDAYFALLING = 30 };
+// Frames a machine is watched after an "OK" elsewhere, or after its own: what the ended game would
+// still do (a turn, a day, a notice) shows within them.
+enum { AFTEROKFRAMES = 120 };
 
 // The screen states the driver acts in or waits on.
 enum {
@@ -76,8 +88,31 @@ struct Peer {
     int shopday = -1;
 };
 
+// One way the game ends.
+struct Ending {
+    const char* name;
+    const char* winner;
+    bool leave;                         // Bo, then Ann, leave by the in-game menu on the second day
+    // The players whose warlords seek the guards' battle until they fall, each once the one before him
+    // fell; the others' warlords keep to their camps.
+    std::vector<std::string> falls;
+    const char* home;                   // a player whose army stays in camp: his warlord, alone
+    int firstwarlord;                   // the players choose the warlords of the list from this one on
+};
+
+const Ending endings[] = {
+    {"rivalsleave", "Hal", true, {}, "", 0},
+    // The host keeps the warlord that heals: the guards near his camp could take another.
+    {"hostwins", "Hal", false, {"Ann", "Bo"}, "Hal", 2},
+    // Bo wins while the host has long been out of the game.
+    {"hostout", "Bo", false, {"Hal", "Ann"}, "", 0},
+    // Bo wins as the host's last army falls.
+    {"hostlast", "Bo", false, {"Ann", "Hal"}, "", 0},
+};
+
 std::string shots;
 std::vector<Peer> peers;
+const Ending* ending = nullptr;
 
 [[noreturn]] void Fail(const std::string& why)
 {
@@ -168,7 +203,7 @@ void Shot(Peer& p, const std::string& name)
     static std::set<std::string> taken;
     if (!taken.insert(p.name + name).second)
         return;
-    const std::string path = shots + "/wholegame-" + p.name + "-" + name + ".png";
+    const std::string path = shots + "/wholegame-" + ending->name + "-" + p.name + "-" + name + ".png";
     Send(p, "shot " + path);
     Expect(p, "shot " + path);
 }
@@ -178,15 +213,79 @@ Peer& Host()
     return peers[0];
 }
 
+Peer& Named(const std::string& name)
+{
+    for (Peer& p : peers)
+        if (p.name == name)
+            return p;
+    Fail("no player " + name);
+}
+
+int LastDay()
+{
+    return ending->leave ? LASTDAYLEAVING : LASTDAYFALLING;
+}
+
+// Out of the game: his warlord has fallen, and his army with him (known once the warlords are chosen).
+bool Out(const Peer& p)
+{
+    return p.last.Num("units", 1) == 0;
+}
+
+bool KeepsHome(const Peer& p)
+{
+    return p.name == ending->home;
+}
+
+// The players whose warlords fell, in the order they fell.
+std::vector<std::string> fallen;
+
+void NoteFalls(const std::vector<Peer*>& playing)
+{
+    for (const Peer* p : playing)
+        if (Out(*p) && std::find(fallen.begin(), fallen.end(), p->name) == fallen.end()) {
+            std::cout << p->name << "'s warlord fell on day " << p->last.Num("day") << std::endl;
+            fallen.push_back(p->name);
+        }
+}
+
+// The player's warlord seeks battle now: he is the next of the ending's falls.
+bool SeeksBattle(const Peer& p)
+{
+    for (const std::string& name : ending->falls) {
+        if (name == p.name)
+            return true;
+        if (!Out(Named(name)))
+            return false;
+    }
+    return false;
+}
+
+// From the main menu into the host's lobby: the host hosts, the clients join, each typing the address
+// or taking the one the entry keeps from his last join.
+void Gather(bool typeaddress)
+{
+    Click(Host(), 400, 100);    // the host icon
+    Await(Host(), "gs " + std::to_string(GS_LOBBY));
+    for (size_t i = 1; i < peers.size(); i++) {
+        Peer& p = peers[i];
+        Click(p, 256, 156);     // the join icon
+        Await(p, "gs " + std::to_string(GS_ENTERIP));
+        if (typeaddress) {
+            Send(p, "type 127.0.0.1");
+            Send(p, "wait frames 2");
+        }
+        Keys(p, std::to_string(KEY_RETURN));
+        Await(p, "gs " + std::to_string(GS_LOBBY));
+        Await(Host(), "players " + std::to_string(i + 1));
+    }
+}
+
 // From the intro to the main menu, and into the lobby.
 void Arrive()
 {
-    // The intro ends by itself after a while: each program is told at once to end it with a key, and
-    // runs that in its own order, however long the driver takes over the others.
-    for (Peer& p : peers) {
-        Send(p, "wait gs " + std::to_string(GS_INTRO));
-        Keys(p, std::to_string(KEY_SPACE) + " x5");
-    }
+    // The intro ends by itself after a while: each program was told before it started to end it with a
+    // key (run_wholegame.sh), and runs that in its own order, however long the driver takes to start.
     for (Peer& p : peers) {
         Expect(p, "gs " + std::to_string(GS_INTRO));
         Await(p, "gs " + std::to_string(GS_NAME));
@@ -195,18 +294,7 @@ void Arrive()
         Click(p, 695, 570);     // "Accept"
         Await(p, "gs " + std::to_string(GS_MAINMENU));
     }
-    Click(Host(), 400, 100);    // the host icon
-    Await(Host(), "gs " + std::to_string(GS_LOBBY));
-    for (size_t i = 1; i < peers.size(); i++) {
-        Peer& p = peers[i];
-        Click(p, 256, 156);     // the join icon
-        Await(p, "gs " + std::to_string(GS_ENTERIP));
-        Send(p, "type 127.0.0.1");
-        Send(p, "wait frames 2");
-        Keys(p, std::to_string(KEY_RETURN));
-        Await(p, "gs " + std::to_string(GS_LOBBY));
-        Await(Host(), "players " + std::to_string(i + 1));
-    }
+    Gather(true);
 }
 
 // The host starts the game with $600; everybody chooses his warlord in table order.
@@ -227,7 +315,8 @@ void SetUp()
         // A different warlord each: the next name in the list, then the button.
         const int rows = std::max(Look(p).Num("warlords", 1), 1);
         const int row = 490 / rows;
-        Click(p, 100, 50 + row * (int)i + row / 2);
+        const int name = (ending->firstwarlord + (int)i) % (int)peers.size();
+        Click(p, 100, 50 + row * name + row / 2);
         Send(p, "wait frames 2");
         Click(p, 625, 500);     // "Select Warlord"
         // Wait until the host knows his warlord, so that the host numbers them in table order.
@@ -281,10 +370,22 @@ void ActInUnitTurn(Peer& p, const Probe& probe)
         Click(p, x, y);
         return;
     }
-    // The warlord keeps to his camp and strikes only what comes near: his fall would end the game.
-    const std::string step = probe.Num("warlord", 0) ? std::string() : probe.Text("step");
+    // The warlord keeps to his camp and strikes only what comes near: his fall ends the game for his
+    // player. One that is to fall goes for the guards (not for the armies of those who are to stay).
+    const bool warlord = probe.Num("warlord", 0) != 0;
+    const std::string step = KeepsHome(p) ? std::string()
+        : !warlord                        ? probe.Text("step")
+        : SeeksBattle(p)                  ? probe.Text("guardstep")
+                                          : std::string();
     if (!step.empty()) {
         Keys(p, Arrow(step));
+        return;
+    }
+    // A warlord to fall that finds no way to the guards (water between, a guard he cannot see beside
+    // him) wanders, a different way each time, until one comes in reach.
+    if (warlord && SeeksBattle(p)) {
+        static const char* const ways[4] = {"L", "U", "R", "D"};
+        Keys(p, Arrow(ways[(p.actions + probe.Num("day", 0)) % 4]));
         return;
     }
     Keys(p, std::to_string(KEY_SPACE));     // this unit is done
@@ -301,7 +402,8 @@ void Shop(Peer& p, const Probe& probe)
     // Ann recruits casters, the others the cheapest soldiers.
     const bool found = p.name == "Ann" ? probe.Point("caster", &x, &y) || probe.Point("cheapest", &x, &y)
                                        : probe.Point("cheapest", &x, &y);
-    if (!p.bought && found) {
+    // A warlord sent to fall goes alone, and one kept home stays alone.
+    if (!p.bought && found && !SeeksBattle(p) && !KeepsHome(p)) {
         Click(p, x, y);
         Send(p, "wait frames 2");
         Click(p, 690, 425);     // "Buy This Unit"
@@ -332,7 +434,7 @@ void Leave(Peer& p)
 // alone with the neutral side, then wins at the start of his next turn.
 bool LeavesNow(const Peer& p, const Probe& probe)
 {
-    if (probe.Num("gs") != GS_WATCH || probe.Num("day") < 2)
+    if (!ending->leave || probe.Num("gs") != GS_WATCH || probe.Num("day") < 2)
         return false;
     return p.name == "Bo" || (p.name == "Ann" && !peers[2].ingame);
 }
@@ -456,22 +558,46 @@ bool ActWhileWatching(Peer& p, const Probe& probe)
     return false;
 }
 
-// The players still in the game that see the victory screen acknowledge it; true when one did.
+bool AnyVictory(const std::vector<Peer*>& playing)
+{
+    for (const Peer* p : playing)
+        if (p->last.Num("gs") == GS_VICTORYSCREEN)
+            return true;
+    return false;
+}
+
+// Once every player still in the game sees the victory screen, each acknowledges it, the winner
+// first: the others still see it after every "OK" until their own, and each then stays in the main
+// menu. False while one does not see it yet.
 bool Victory(const std::vector<Peer*>& playing)
 {
-    bool any = false;
-    for (Peer* p : playing) {
+    for (const Peer* p : playing)
         if (p->last.Num("gs") != GS_VICTORYSCREEN)
-            continue;
-        std::cout << p->name << " sees the victory of " << p->last.Text("winner") << " after " << checkpoints
+            return false;
+    std::vector<Peer*> order = playing;
+    std::stable_partition(order.begin(), order.end(), [](const Peer* p) { return p->name == ending->winner; });
+    for (size_t i = 0; i < order.size(); i++) {
+        Peer& p = *order[i];
+        std::cout << p.name << " sees the victory of " << p.last.Text("winner") << " after " << checkpoints
                   << " checkpoints" << std::endl;
-        Shot(*p, "victory");
-        Click(*p, 400, 560);    // "OK"
-        Await(*p, "gs " + std::to_string(GS_MAINMENU));
-        p->ingame = false;
-        any = true;
+        if (p.last.Text("winner") != ending->winner)
+            Fail(p.name + " sees the victory of " + p.last.Text("winner") + ", not of " + ending->winner);
+        Shot(p, "victory");
+        Click(p, 400, 560);     // "OK"
+        Await(p, "gs " + std::to_string(GS_MAINMENU));
+        p.ingame = false;
+        for (size_t j = i + 1; j < order.size(); j++) {
+            Await(*order[j], "frames " + std::to_string(AFTEROKFRAMES));
+            if (Look(*order[j]).Num("gs") != GS_VICTORYSCREEN)
+                Fail(order[j]->name + " left the victory screen after " + p.name + "'s OK");
+        }
     }
-    return any;
+    for (Peer* p : order) {
+        Await(*p, "frames " + std::to_string(AFTEROKFRAMES));
+        if (Look(*p).Num("gs") != GS_MAINMENU)
+            Fail(p->name + " left the main menu after the game ended");
+    }
+    return true;
 }
 
 void Play()
@@ -487,10 +613,13 @@ void Play()
             }
         if (playing.empty())
             break;
-        if (playing.front()->last.Num("day") > LASTDAY)
-            Fail("the game went on past day " + std::to_string(LASTDAY));
-        won = Victory(playing) || won;
+        if (playing.front()->last.Num("day") > LastDay())
+            Fail("the game went on past day " + std::to_string(LastDay()));
+        NoteFalls(playing);
+        won = won || AnyVictory(playing);
         // Once won, everybody still in the game sees the victory soon.
+        if (won && Victory(playing))
+            break;
         if (won && ++afterwin > AFTERWINROUNDS)
             Fail("a player still in the game never saw the victory");
         if (won)
@@ -507,18 +636,34 @@ void Play()
         Fail("the game did not end");
 }
 
+// The same programs, with no restart, gather for a new game: the host hosts, both clients join by the
+// address they used before; then each leaves the lobby again.
+void SecondGame()
+{
+    Gather(false);
+    Shot(Host(), "second-lobby");
+    std::cout << "a second game gathered in the host's lobby" << std::endl;
+    for (size_t i = peers.size(); i-- > 0;) {
+        Click(peers[i], 105, 570);  // "Leave Game", the host's "Cancel"
+        Await(peers[i], "gs " + std::to_string(GS_MAINMENU));
+    }
+}
+
 void Finish()
 {
     if (checkpoints < 10)
         Fail("only " + std::to_string(checkpoints) + " checkpoints");
     // Within their days the armies meet the guards of the mines near their camps: the soldiers strike
     // them and Ann's casters cast at them, all by clicks.
-    if (attacks < 1 || casts < 1)
+    if (attacks < 1 || (ending->leave && casts < 1))
         Fail("no attack or no spell was made through the screens");
-    for (Peer& p : peers) {
+    if (fallen != ending->falls)
+        Fail("the warlords did not fall in the ending's order (" + std::to_string(fallen.size()) + " fell)");
+    for (Peer& p : peers)
         Await(p, "gs " + std::to_string(GS_MAINMENU));
+    SecondGame();
+    for (Peer& p : peers)
         Send(p, "quit");
-    }
     std::cout << "the game ended with " << checkpoints << " checkpoints, every digest equal; " << attacks
               << " attacks and " << casts << " spells cast by clicks" << std::endl;
 }
@@ -527,16 +672,23 @@ void Finish()
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::cerr << "usage: wholegame_driver <shots> <host dir> <client dir> <client dir>\n";
+    if (argc != 6) {
+        std::cerr << "usage: wholegame_driver <ending> <shots> <host dir> <client dir> <client dir>\n";
         return 2;
     }
-    shots = argv[1];
+    for (const Ending& e : endings)
+        if (argv[1] == std::string(e.name))
+            ending = &e;
+    if (!ending) {
+        std::cerr << "no such ending: " << argv[1] << "\n";
+        return 2;
+    }
+    shots = argv[2];
     const char* names[3] = {"Hal", "Ann", "Bo"};
     for (int i = 0; i < 3; i++) {
         Peer p;
         p.name = names[i];
-        p.dir = argv[2 + i];
+        p.dir = argv[3 + i];
         peers.push_back(p);
     }
     Arrive();

@@ -1,14 +1,16 @@
 #!/bin/sh
 # A host and two clients, each a real Gorvanel program without a window in its own copy of the game
 # directory, played through their screens by the driver (wholegame_driver): from the intro, hosting and
-# joining, the set-up, warlords, shopping and deployment through the days' turns, two players leaving
-# by the in-game menu, to the host's victory screen. Every program then ends cleanly.
+# joining, the set-up, warlords, shopping and deployment through the days' turns, to the victory screen
+# by the ending given (players leaving, or warlords falling), every machine back in the main menu, and a
+# second game gathered there. Every program then ends cleanly.
 #
-#   run_wholegame.sh <Gorvanel> <driver> <folder for the screenshots>
+#   run_wholegame.sh <Gorvanel> <driver> <folder for the screenshots> <ending>
 set -u
 game=$1
 driver=$2
 mkdir -p "$3"; shots=$(cd "$3" && pwd)
+ending=$4
 dist=$(cd "$(dirname "$game")" && pwd)
 work=$(mktemp -d)
 pids=""
@@ -25,11 +27,12 @@ trap cleanup EXIT
 port=$((20000 + $$ % 30000))
 for who in host ann bo; do
     setup $who
-    echo "port $port" >> "$work/$who/ctl/commands"
+    # The intro ends by itself: the key that ends it sooner is waiting before the program starts.
+    printf 'port %s\nwait gs 60\nkeys 57 x5\n' "$port" >> "$work/$who/ctl/commands"
     start $who
 done
 
-"$driver" "$shots" "$work/host" "$work/ann" "$work/bo"
+"$driver" "$ending" "$shots" "$work/host" "$work/ann" "$work/bo"
 status=$?
 
 for who in host ann bo; do

@@ -263,6 +263,9 @@ TEST_F(TurnTest, TheWinnerIsDeclaredAndAFalseClaimRefused)
     DeclareWinner(9);
     EXPECT_EQ(winnername, "!BADPLAYER");
     shownames = 1;
+    EXPECT_EQ(gamewon, 1);
+    // The claims below are made in a game under way, which no winner has ended yet.
+    gamewon = 0;
 
     // Player 1 claims while player 0 still has units: refused, and told only to him.
     AddTestUnit(0, 2, 2);
