@@ -42,9 +42,9 @@ test: build-test
 
 # The golden frames of tests/game/golden/ (tests/game/support/golden.h), stored anew by every test whose
 # suite is named Golden... from the screens as the test build now draws them; the PNGs they are made
-# from lie beside the test programs in build/test.
+# from lie beside the test programs in build/test. Never where CI is set.
 golden: build-test
-	cd build/test && GORV_UPDATE_GOLDEN=1 ctest -R Golden -j $(JOBS)
+	cmake --build build/test --target golden
 
 build-bench: deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DGORV_TESTS=OFF -DGORV_BENCH=ON
