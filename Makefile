@@ -11,6 +11,8 @@ DEPS := cmake ninja-build g++ pkg-config \
         clang libclang-rt-14-dev xvfb xauth x11-utils xdotool imagemagick python3 iproute2
 
 JOBS ?= $(shell nproc)
+# Every build as wide as JOBS, the fuzz targets' clang build inside the test build too.
+export CMAKE_BUILD_PARALLEL_LEVEL := $(JOBS)
 FUZZ_SECONDS ?= 600
 
 .PHONY: play test golden tsan bench fuzz media-sheet package deps build-play build-test build-bench clean
