@@ -11,6 +11,8 @@ DEPS := cmake ninja-build g++ pkg-config \
         clang libclang-rt-14-dev xvfb xauth x11-utils xdotool imagemagick python3 iproute2
 
 JOBS ?= $(shell nproc)
+# Every build as wide as JOBS, the fuzz targets' clang build inside the test build too.
+export CMAKE_BUILD_PARALLEL_LEVEL := $(JOBS)
 FUZZ_SECONDS ?= 600
 
 .PHONY: play test golden tsan bench fuzz media-sheet package deps build-play build-test build-bench clean
@@ -42,9 +44,9 @@ test: build-test
 
 # The golden frames of tests/game/golden/ (tests/game/support/golden.h), stored anew by every test whose
 # suite is named Golden... from the screens as the test build now draws them; the PNGs they are made
-# from lie beside the test programs in build/test.
+# from lie beside the test programs in build/test. Never where CI is set.
 golden: build-test
-	cd build/test && GORV_UPDATE_GOLDEN=1 ctest -R Golden -j $(JOBS)
+	cmake --build build/test --target golden
 
 build-bench: deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DGORV_TESTS=OFF -DGORV_BENCH=ON

@@ -165,10 +165,17 @@ class Desk:
         return sum(line.count(text) for line in self.lines())
 
     def stop(self):
-        for proc in (self.game, self.xvfb):
-            if proc and proc.returncode is None:
-                proc.kill()
-                proc.wait()
+        if self.game and self.game.returncode is None:
+            self.game.kill()
+            self.game.wait()
+        # Asked to end, the X server removes its lock file (/tmp/.X<n>-lock); killed, it leaves it.
+        if self.xvfb and self.xvfb.returncode is None:
+            self.xvfb.terminate()
+            try:
+                self.xvfb.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+                self.xvfb.wait()
 
 
 def await_screen(desk, stage, check, act=None):

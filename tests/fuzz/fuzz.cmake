@@ -66,13 +66,22 @@ ${rows}};
   target_include_directories(fuzz_seed_tests PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
   target_link_libraries(fuzz_seed_tests PRIVATE ${libs} GTest::gtest GTest::gtest_main)
   target_compile_definitions(fuzz_seed_tests PRIVATE GORV_FUZZ_SEEDS="${seeds}")
-  gtest_discover_tests(fuzz_seed_tests DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(fuzz_seed_tests DISCOVERY_TIMEOUT 60 PROPERTIES ${gorvsuite})
 
-  find_program(GORV_CLANGXX NAMES clang++ clang++-14)
-  find_program(GORV_CLANG NAMES clang clang-14)
-  if(NOT GORV_CLANGXX OR NOT GORV_CLANG)
-    message(WARNING "clang not found: the fuzz targets are not built (make test installs clang)")
-    return()
+  gorv_require_program(GORV_CLANGXX clang clang++ clang++-14)
+  gorv_require_program(GORV_CLANG clang clang clang-14)
+  # libFuzzer's runtime comes in a package of its own: a target that would not link stops configure.
+  if(NOT GORV_LIBFUZZER_LINKS)
+    set(probe ${CMAKE_CURRENT_BINARY_DIR}/libfuzzer-probe)
+    file(WRITE ${probe}.cpp "#include <cstddef>\n#include <cstdint>\n"
+         "extern \"C\" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }\n")
+    execute_process(COMMAND ${GORV_CLANGXX} -fsanitize=fuzzer ${probe}.cpp -o ${probe}
+                    RESULT_VARIABLE failed OUTPUT_QUIET ERROR_VARIABLE why)
+    if(failed)
+      message(FATAL_ERROR "The fuzz tests need libFuzzer (Debian package libclang-rt-14-dev for clang 14), "
+                          "which ${GORV_CLANGXX} cannot link:\n${why}`make test` installs it.")
+    endif()
+    set(GORV_LIBFUZZER_LINKS ON CACHE INTERNAL "clang links a libFuzzer target")
   endif()
 
   set(programs "")
@@ -93,6 +102,8 @@ ${rows}};
       -DGORV_SANITIZE=ON
       -DGORV_TESTS=ON
       -DGORV_FUZZ_BUILD=ON
+    # As wide as the build that runs it (`make` sets CMAKE_BUILD_PARALLEL_LEVEL from JOBS), not ninja's
+    # default of every core.
     BUILD_COMMAND ${CMAKE_COMMAND} --build ${fuzzbuild} --target ${programs}
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON

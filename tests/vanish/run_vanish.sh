@@ -29,11 +29,33 @@ fi
 # held open by a process that only sleeps.
 work=$(mktemp -d)
 pids=""
+# Every process started here ends with the test: asked (SIGTERM), and waited for. One that does not end
+# when asked is made to, and fails the test.
+running() {     # an ended child stays a zombie (state Z) until it is waited for
+    case "$(sed -n 's/.*) \(.\).*/\1/p' "/proc/$1/stat" 2>/dev/null)" in
+    "" | Z) return 1 ;;
+    esac
+}
 cleanup() {
-    for pid in $pids; do kill -9 "$pid" 2>/dev/null; done
+    for pid in $pids; do kill "$pid" 2>/dev/null; done
+    i=0
+    deaf=""
+    for pid in $pids; do
+        while running "$pid" && [ $i -lt 50 ]; do
+            i=$((i + 1))
+            sleep 0.1
+        done
+        if running "$pid"; then
+            deaf="$deaf $(tr '\0' ' ' < "/proc/$pid/cmdline")"
+            kill -9 "$pid"
+        fi
+        wait "$pid" 2>/dev/null
+    done
     rm -rf "$work"
+    [ -z "$deaf" ] || { echo "did not end on SIGTERM:$deaf"; exit 1; }
 }
 trap cleanup EXIT
+trap 'exit 1' HUP INT TERM
 
 unshare -n sleep 600 &
 holder=$!
@@ -67,7 +89,8 @@ await() {
 "$peer" host 4417 > "$work/host.txt" 2>&1 &
 pids="$pids $!"
 await "$work/host.txt" 10 listening || { echo "the host did not listen"; cat "$work/host.txt"; exit 1; }
-inpeer "$peer" join 10.231.0.1 4417 > "$work/peer.txt" 2>&1 &
+# nsenter becomes the peer (it forks only to enter a process namespace), so $! is the peer's pid.
+nsenter -t "$holder" -n "$peer" join 10.231.0.1 4417 > "$work/peer.txt" 2>&1 &
 pids="$pids $!"
 await "$work/host.txt" 10 accepted || { echo "the host took no connection"; cat "$work/host.txt" "$work/peer.txt"; exit 1; }
 await "$work/peer.txt" 10 connected || { echo "the peer did not connect"; cat "$work/peer.txt"; exit 1; }

@@ -1,8 +1,8 @@
 // Both ends of one game connection, through the game's socket layer:
 //   vanish_peer host PORT        listens, takes one connection, and reports how it ends:
 //                                "accepted", then "closed <error name> <milliseconds after the accept>"
-//   vanish_peer join ADDRESS PORT  connects, says "connected", and then says nothing for ever
-// Each line goes to stdout at once.
+//   vanish_peer join ADDRESS PORT  connects, says "connected", and then says nothing until it is ended
+// Each line goes to stdout at once. SIGTERM ends either (the platform hears it as a closed window).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +35,8 @@ int Host(uint16_t port)
         PumpSockets(100);
         SysMsg m;
         while (PeekSysMessage(&m)) {
+            if (m.message == SYS_CLOSE)
+                return 1;
             if (m.message != SYS_SOCKET)
                 continue;
             const uint32_t event = SocketEventOf(m.lparam);
@@ -63,12 +65,15 @@ int Join(const char* address, uint16_t port)
     for (;;) {
         PumpSockets(100);
         SysMsg m;
-        while (PeekSysMessage(&m))
+        while (PeekSysMessage(&m)) {
+            if (m.message == SYS_CLOSE)
+                return 0;
             if (m.message == SYS_SOCKET && SocketEventOf(m.lparam) == NETEV_CONNECT) {
                 if (SocketErrorOf(m.lparam))
                     return 1;
                 Say("connected");
             }
+        }
     }
 }
 

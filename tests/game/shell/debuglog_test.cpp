@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game/shell/debuglog.h"
+#include "game/shell/logfile.h"
 
 namespace {
 
@@ -90,6 +93,54 @@ TEST(DebugLog, TheFileStopsAtItsLimitWithALineSayingSo)
         EXPECT_EQ(text.find("stopped"), text.rfind("stopped"));
     }
     SetDebugLogLimit(DEBUGLOGLIMIT);
+    std::filesystem::remove(path);
+}
+
+// Line <n> of thread <t>, of a length of its own, so that lines written over one another show.
+std::string ThreadLine(const int t, const int n)
+{
+    return "thread " + std::to_string(t) + " line " + std::to_string(n) + std::string((size_t)(n % 7), '.') + "\n";
+}
+
+// Several threads log at once while the log's writer gathers and writes, one of them flushing now and
+// then (a write on its own thread beside the writer's): every line reaches the file once and whole,
+// each thread's in the order it wrote them.
+TEST(DebugLog, LinesFromSeveralThreadsReachTheFileOnceEachInTheirOrder)
+{
+    enum { THREADS = 4, LINES = 20000, FLUSHEVERY = 500 };
+    const std::filesystem::path path = std::filesystem::path(GORV_TEST_DIR) / "threads.txt";
+    {
+        LogFile file;
+        ASSERT_FALSE(file.Open(path.c_str()));
+        std::vector<std::thread> threads;
+        for (int t = 0; t < THREADS; t++)
+            threads.emplace_back([&file, t] {
+                for (int n = 0; n < LINES; n++) {
+                    const std::string line = ThreadLine(t, n);
+                    file.Append(line.data(), line.size());
+                    if (t == 0 && n % FLUSHEVERY == 0)
+                        file.Flush();
+                }
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        file.Close();
+    }
+    std::ifstream in(path);
+    std::vector<int> next(THREADS, 0);      // the line each thread wrote next
+    std::vector<std::string> wrong;
+    for (std::string line; std::getline(in, line);) {
+        int t = -1, n = -1;
+        if (std::sscanf(line.c_str(), "thread %d line %d", &t, &n) == 2 && t >= 0 && t < THREADS &&
+            line + "\n" == ThreadLine(t, next[t]))
+            next[t]++;
+        else if (wrong.size() < 5)
+            wrong.push_back(line);
+    }
+    for (int t = 0; t < THREADS; t++)
+        EXPECT_EQ(next[t], LINES) << "thread " << t << ": lines in the file, in order, before the first missing one";
+    for (const std::string& line : wrong)
+        ADD_FAILURE() << "out of place: " << line;
     std::filesystem::remove(path);
 }
 

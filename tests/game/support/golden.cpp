@@ -16,6 +16,8 @@ namespace {
 enum { BLOCK = 40, SHOWN = 8 };
 
 std::vector<DrawnText> drawn;
+bool storing = false;
+std::string folder = GORV_GOLDEN_DIR;
 
 std::string Escape(const std::string& s)
 {
@@ -72,7 +74,7 @@ Fixture Measure(const uint32_t* frame, const int width, const int height)
 
 std::string FixturePath(const std::string& name)
 {
-    return std::string(GORV_GOLDEN_DIR) + "/" + name + ".golden";
+    return folder + "/" + name + ".golden";
 }
 
 bool Store(const std::string& name, const Fixture& f)
@@ -147,6 +149,16 @@ std::vector<std::string> Differences(const Fixture& now, const Fixture& stored, 
 
 } // namespace
 
+void StoreGoldenFrames(const bool store)
+{
+    storing = store;
+}
+
+void SetGoldenFolder(const std::string& to)
+{
+    folder = to.empty() ? GORV_GOLDEN_DIR : to;
+}
+
 void StartGoldenTexts()
 {
     drawn.clear();
@@ -170,8 +182,13 @@ void ExpectGoldenFrame(const std::string& name, const std::string& pngdir)
 {
     const std::string png = pngdir + "/" + name + ".png";
     EXPECT_FALSE(SaveLastFramePng(png.c_str())) << png;
-    if (std::getenv("GORV_UPDATE_GOLDEN")) {
+    if (storing) {
         RecordDrawnText(nullptr);
+        // A run that stores passes whatever it draws: a machine that checks the code must compare.
+        if (std::getenv("CI")) {
+            ADD_FAILURE() << name << ": golden frames are never stored where CI is set";
+            return;
+        }
         int width = 0, height = 0;
         const uint32_t* const frame = LastPresentedFrame(&width, &height);
         ASSERT_NE(frame, nullptr) << name << ": no frame was presented";

@@ -11,7 +11,8 @@
 // After an intended change of what a screen shows (art, text layer, a drawing routine), look at the PNGs
 // the tests write in the build tree, then store every fixture anew with
 //     make golden
-// (a test run with GORV_UPDATE_GOLDEN=1 stores the fixtures of the tests it runs instead of comparing).
+// which runs each golden test with the argument --store-golden (goldenmain.cpp). Nothing else stores
+// one, and nothing does where the environment variable CI is set: there a frame is always compared.
 #pragma once
 #include <ostream>
 #include <string>
@@ -19,13 +20,18 @@
 
 #include "platform/gdi.h"
 
+// From now on ExpectGoldenFrame stores each frame as its fixture instead of comparing (true), or compares.
+void StoreGoldenFrames(bool store);
+// Tests of the comparison: the fixtures' folder instead of tests/game/golden ("": that one again).
+void SetGoldenFolder(const std::string& folder);
 // Starts recording the texts drawn (platform/gdi.h's recorder), for the next comparison.
 void StartGoldenTexts();
 // How the last presented frame and the texts drawn since StartGoldenTexts differ from fixture `name`,
 // one line each (none: they are the same). Stops the recording.
 std::vector<std::string> CompareGoldenFrame(const std::string& name);
 // Compares as CompareGoldenFrame, a failure per difference, and writes the frame as <pngdir>/<name>.png
-// to look at.
+// to look at. Stores the frame as the fixture instead once StoreGoldenFrames asked for it; a failure
+// where CI is set.
 void ExpectGoldenFrame(const std::string& name, const std::string& pngdir);
 
 // A fault of the text layer that every golden frame with text must catch: the comparison's own test

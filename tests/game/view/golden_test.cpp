@@ -3,8 +3,11 @@
 // every cell has its own colour, so a wrong cell, position or colour anywhere changes pixels; once with
 // the game's own pictures. The PNGs are written under the build tree; after an intended change, look at
 // them and run `make golden`.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "game/model/mapgen.h"
@@ -147,6 +150,57 @@ TEST_F(GoldenTest, ThePlayScreenWithTheGamesArt)
     }
     ReleaseAllImages();
     ASSERT_FALSE(failed) << "the game's image modules did not load";
+}
+
+// A frame is stored as its fixture only when the run was asked to store (make golden's argument), not
+// by a variable of the environment, and never where CI is set: there a frame that differs from its
+// fixture, here one that has none, fails.
+using FrameFixtures = ViewTest;
+
+TEST_F(FrameFixtures, AreStoredOnlyOnRequestAndNeverWhereCIIsSet)
+{
+    const std::string folder = std::string(GORV_TEST_DIR) + "/storedframes";
+    const std::filesystem::path fixture = folder + "/unstored.golden";
+    std::filesystem::create_directories(folder);
+    SetGoldenFolder(folder);
+    const char* const ci = std::getenv("CI");
+    const std::string ciwas = ci ? ci : "";
+    struct Case {
+        const char* what;
+        bool store;             // the run was asked to store
+        const char* variable;   // set to 1 in the environment
+        bool stored;
+    };
+    const Case cases[] = {
+        { "a run with GORV_UPDATE_GOLDEN=1", false, "GORV_UPDATE_GOLDEN", false },
+        { "make golden where CI is set", true, "CI", false },
+        { "make golden", true, nullptr, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        unsetenv("CI");
+        if (c.variable)
+            setenv(c.variable, "1", 1);
+        StoreGoldenFrames(c.store);
+        std::filesystem::remove(fixture);
+        ClearBackBuffer();
+        FlipScreen();
+        testing::TestPartResultArray failures;
+        {
+            const testing::ScopedFakeTestPartResultReporter catcher(
+                testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            ExpectGoldenFrame("unstored", GORV_TEST_DIR);
+        }
+        if (c.variable)
+            unsetenv(c.variable);
+        EXPECT_EQ(std::filesystem::exists(fixture), c.stored);
+        EXPECT_EQ(failures.size() == 0, c.stored) << "a frame without a fixture " << (c.stored ? "failed" : "passed");
+    }
+    StoreGoldenFrames(false);
+    SetGoldenFolder("");
+    if (ci)
+        setenv("CI", ciwas.c_str(), 1);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
