@@ -54,14 +54,15 @@ build-bench: deps
 
 # Every benchmark program runs, then the real game under a virtual X server with sound on through SDL's
 # dummy driver (bench/player.py: its first frame beside a bare SDL program's, its memory to a unit's turn
-# and over 20 days, its idle processor time; pictures in build/bench/player), then one table of them all;
+# and over 20 days in which it hears every effect, its idle processor time; pictures in
+# build/bench/player), then one table of them all;
 # a benchmark that reports an error or misses its goal, or a goal no benchmark measured, fails it.
 bench: build-bench
 	cd build/bench && rm -f bench-results.txt && failed=0 && \
 	for b in bench/bench_*; do [ -x "$$b" ] || continue; \
 	    GORV_BENCH_RESULTS=$(CURDIR)/build/bench/bench-results.txt "./$$b" || failed=1; done; \
 	python3 $(CURDIR)/bench/player.py dist bench/baresdl tools/gorvpack $(CURDIR)/content/tessarine.manifest \
-	    bench-results.txt player || failed=1; \
+	    content/media/sound/tavel.manifest bench-results.txt player || failed=1; \
 	bench/benchtable bench-results.txt $(CURDIR)/bench/goals.txt || failed=1; \
 	exit $$failed
 

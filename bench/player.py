@@ -2,7 +2,8 @@
 """What a player waits for, measured on the real program: Gorvanel with its SDL window on a virtual X
 server (Xvfb), beside a bare SDL program (baresdl) on the same server in the same run.
 
-    player.py <game directory> <baresdl> <gorvpack> <manifest of the string module> <results> <pictures>
+    player.py <game directory> <baresdl> <gorvpack> <manifest of the string module> <manifest of the sound
+              module> <results> <pictures>
 
 Every program runs as a player meets it: sound and music on, through SDL's dummy audio driver (a
 virtual X server has no sound card; the dummy driver takes the mixed output in real time, so the
@@ -22,8 +23,12 @@ mixer and the synthesiser do all their work).
 - PeakMemoryToUnitTurn: the game's peak resident set (VmHWM) from its start to its unit's turn, played
   by X input alone (xdotool) as a lone host.
 - PeakMemoryOverDays: the peak resident set of a lone host who plays DAYS days, ending each turn at
-  once. MemoryGrowthPerDay: how fast his resident set grows after day GROWTHFROM, in megabytes a day
-  (the slope of a straight line fitted to the resident set at each day's summary).
+  once, and hears every effect of the sound module: all of them at the main menu, and again a share of
+  them in each of his turns (played through the game's control folder, game/screens/control.h, as the
+  game plays a sound). MemoryGrowthPerDay: how fast his resident set grows after day GROWTHFROM, in
+  megabytes a day (the slope of a straight line fitted to the resident set at each day's summary).
+  EffectsHeardMemory: what hearing every effect at the main menu, EFFECTGAP seconds apart, adds to
+  his resident set, taken once the last has ended.
 - IdleCpuMenu, IdleCpuLobby: the game's processor time over IDLESECONDS at the main menu and in the
   lobby, as a share of one core. IdleCpuWaiting: the same while the host of a game of two waits for
   the other player (a second game program, without a window, driven through its control folder) to
@@ -56,6 +61,8 @@ SETTLE = 1.5            # seconds a screen is left to settle before its idle tim
 OVERALL = 1200          # seconds for everything
 DAYS = 20               # days a lone host plays for his memory
 GROWTHFROM = 2          # the day from which the resident set should stay flat
+EFFECTGAP = 0.1         # seconds between two effects asked for: a busy turn's pace, several sounding at once
+EFFECTSEND = 3.5        # seconds after the last effect asked for until every one has ended (the longest lasts 2.6)
 FIRSTLINE = 'Loading bar shown.'
 LOGOLINE = 'Splash shown.'
 TICK = os.sysconf('SC_CLK_TCK')
@@ -72,6 +79,7 @@ class Desk(desktop.Desk):
     def __init__(self, name, dist, work, module):
         super().__init__(name, dist, work, module)
         os.remove(os.path.join(self.dir, 'gorvanel.ini'))
+        self.control = None             # the game's control folder, when it has one
 
     def start_x(self):
         # A desktop's X server stays up between programs. Xvfb alone resets itself whenever its last
@@ -83,6 +91,8 @@ class Desk(desktop.Desk):
         e = super().env()
         e['SDL_AUDIODRIVER'] = 'dummy'
         e['ASAN_OPTIONS'] = 'detect_leaks=0'
+        if self.control:
+            e['GORVANEL_CONTROL'] = self.control
         return e
 
 
@@ -234,6 +244,40 @@ def idle_share(desk, stage, check):
     return share
 
 
+class Effects:
+    """The sound module's effects, played in a desk's game through its control folder."""
+
+    def __init__(self, desk, manifest):
+        with open(manifest) as f:
+            self.names = [line.split()[2] for line in f if line.startswith('resource WAVE ')]
+        if not self.names:
+            raise Failure('no effects in %s' % manifest)
+        self.dir = os.path.join(desk.dir, 'ctl')
+        os.makedirs(self.dir)
+        open(os.path.join(self.dir, 'commands'), 'w').close()
+        desk.control = self.dir
+        self.desk = desk
+        self.said = 0
+
+    def play(self, names):
+        """Asks for each effect in turn, EFFECTGAP seconds apart, and waits until the game has played the last."""
+        commands = os.path.join(self.dir, 'commands')
+        for name in names:
+            with open(commands, 'a') as f:
+                f.write('sound %s\n' % name)
+            time.sleep(EFFECTGAP)
+        self.said += 1
+        mark = 'heard %d' % self.said
+        with open(commands, 'a') as f:
+            f.write('say %s\n' % mark)
+
+        def look():
+            self.desk.running()
+            with open(os.path.join(self.dir, 'replies')) as f:
+                return None if mark in f.read().splitlines() else 'no "%s" from it yet' % mark
+        desktop.wait_until('%s: every effect asked for played' % self.desk.name, look)
+
+
 def arrive_at_menu(desk):
     """From the splash through the intro and the name to the main menu."""
     desktop.await_log(desk, 'Start-up finished.')
@@ -282,11 +326,20 @@ def play(desk, results):
     print('peak resident set to a unit\'s turn: %.1f MB' % results['PeakMemoryToUnitTurn'], flush=True)
 
 
-def days(desk, results):
-    """A lone host through the set-up, then DAYS days: each of his turns ended at once, each day's
-    summary and shop passed; his resident set taken at each summary."""
+def days(desk, results, manifest):
+    """A lone host who hears every effect at the main menu, then through the set-up and DAYS days: each
+    of his turns ended at once, after a share of the effects, each day's summary and shop passed; his
+    resident set taken before and after the effects at the menu, and at each summary."""
+    effects = Effects(desk, manifest)
     desk.start_game()
     arrive_at_menu(desk)
+    time.sleep(SETTLE)
+    none = status_megabytes(desk.game.pid, 'VmRSS')
+    effects.play(effects.names)
+    time.sleep(EFFECTSEND)
+    results['EffectsHeardMemory'] = status_megabytes(desk.game.pid, 'VmRSS') - none
+    print('every effect heard at the menu: %.1f MB resident, %.1f MB before' % (none + results['EffectsHeardMemory'], none),
+          flush=True)
     desk.click(400, 100)                            # the host icon
     desktop.await_log(desk, 'Listening on port', what='hosting')
     desktop.await_screen(desk, 'lobby', LOBBY)
@@ -298,6 +351,7 @@ def days(desk, results):
 
     def progress():
         if desktop.in_unit_turn(host, desk):
+            effects.play(effects.names[len(resident)::DAYS])
             desktop.end_turn(host, desk)
             return 'day %d: a turn ended' % (len(resident) + 1)
         pic = desk.snap()
@@ -378,7 +432,7 @@ def write(path, results, errors):
     with open(path, 'a') as f:
         for name in ('BareSdlFirstFrame', 'BareSdlSoftwareFirstFrame', 'FirstFrame', 'SplashLogo',
                      'CloseDuringSplash', 'IdleCpuMenu', 'IdleCpuLobby', 'IdleCpuWaiting', 'PeakMemoryToUnitTurn',
-                     'PeakMemoryOverDays', 'MemoryGrowthPerDay'):
+                     'PeakMemoryOverDays', 'MemoryGrowthPerDay', 'EffectsHeardMemory'):
             if name in results:
                 f.write('player\t%s\t%.9g\t\n' % (name, results[name]))
             else:
@@ -386,10 +440,10 @@ def write(path, results, errors):
 
 
 def main():
-    if len(sys.argv) != 7:
+    if len(sys.argv) != 8:
         print(__doc__)
         return 2
-    dist, baresdl, gorvpack, manifest, resultpath, pictures = [os.path.abspath(a) for a in sys.argv[1:]]
+    dist, baresdl, gorvpack, manifest, sounds, resultpath, pictures = [os.path.abspath(a) for a in sys.argv[1:]]
     os.makedirs(pictures, exist_ok=True)
     desktop.out = pictures
     desktop.deadline = time.time() + OVERALL
@@ -402,7 +456,8 @@ def main():
         stages = ((startups, ('BareSdlFirstFrame', 'BareSdlSoftwareFirstFrame', 'FirstFrame', 'SplashLogo',
                               'CloseDuringSplash'), lambda desk: startups(desk, baresdl, results)),
                   (play, ('IdleCpuMenu', 'IdleCpuLobby', 'PeakMemoryToUnitTurn'), lambda desk: play(desk, results)),
-                  (days, ('PeakMemoryOverDays', 'MemoryGrowthPerDay'), lambda desk: days(desk, results)),
+                  (days, ('PeakMemoryOverDays', 'MemoryGrowthPerDay', 'EffectsHeardMemory'),
+                   lambda desk: days(desk, results, sounds)),
                   (waiting, ('IdleCpuWaiting',), lambda desk: waiting(desk, results, work, module, dist)))
         for stage, names, run in stages:
             desk = Desk(stage.__name__, dist, work, module)

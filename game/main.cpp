@@ -15,16 +15,16 @@ int main()
     // machines goes out on the network.
     ShowRulesOnScreen();
     CarryRulesPosts();
-    // The headless back end serves the multi-process tests: no window, the same game, and time that
-    // passes only as the game waits, so the splash and the screens' pauses take no real time.
+    // A test or a benchmark may drive it through its screens (game/screens/control.h).
+    const char* const control = getenv("GORVANEL_CONTROL");
+    if (control && OpenControl(control)) {
+        fprintf(stderr, "Gorvanel: the control folder %s cannot be used\n", control);
+        return 1;
+    }
     const char* const headless = getenv("GORVANEL_HEADLESS");
     if (headless && strcmp(headless, "1") == 0) {
-        // A test may drive it through its screens (game/screens/control.h).
-        const char* const control = getenv("GORVANEL_CONTROL");
-        if (control && OpenControl(control)) {
-            fprintf(stderr, "Gorvanel: the control folder %s cannot be used\n", control);
-            return 1;
-        }
+        // The headless back end serves the multi-process tests: no window, the same game, and time that
+        // passes only as the game waits, so the splash and the screens' pauses take no real time.
         UseVirtualClock(0);
         return GameMain(BACKEND_HEADLESS);
     }

@@ -21,6 +21,10 @@ struct SoundChunk {
     std::string name;
     int32_t level;
     MixerChunk* mixed;      // null unless the mixer plays it
+    uint32_t bytes;         // its samples in the output's format
+    uint32_t lengthms;      // how long a play of it lasts
+    uint32_t startedat;     // when the recorder last started it
+    bool started;           // the recorder started it and it was not stopped since
 };
 
 struct SongData {
@@ -205,13 +209,18 @@ SoundChunk* CreateSoundChunk(const char* name, const PcmFormat& format, const ui
     if (!data || (format.channels != 1 && format.channels != 2) || (format.bits != 8 && format.bits != 16) ||
         format.rate < minrate || format.rate > maxrate || bytes < framebytes)
         return nullptr;
-    SoundChunk* const chunk = new SoundChunk{name ? name : "", 0, nullptr};
+    // Without the mixer, what it would hold and how long a play would last, as its conversion gives them.
+    const uint64_t frames = bytes / framebytes;
+    const uint64_t outframes = (frames * OutputRate() + format.rate - 1) / format.rate;
+    const uint32_t lengthms = (uint32_t)((frames * 1000 + format.rate - 1) / format.rate);
+    SoundChunk* const chunk = new SoundChunk{name ? name : "", 0, nullptr, (uint32_t)(outframes * 4), lengthms, 0, false};
     if (mode == AUDIO_MIXER) {
         chunk->mixed = MixerCreateChunk(format, data, bytes - bytes % framebytes);
         if (!chunk->mixed) {
             delete chunk;
             return nullptr;
         }
+        chunk->bytes = MixerChunkBytes(chunk->mixed);
     }
     chunks.push_back(chunk);
     return chunk;
@@ -256,14 +265,33 @@ void PlaySoundChunk(SoundChunk* chunk)
     if (!chunk)
         return;
     Record(recordedsounds, chunk->name);
+    chunk->startedat = GetTicks();
+    chunk->started = true;
     if (chunk->mixed)
         MixerPlayChunk(chunk->mixed);
 }
 
 void StopSoundChunk(SoundChunk* chunk)
 {
-    if (chunk && chunk->mixed)
+    if (!chunk)
+        return;
+    chunk->started = false;
+    if (chunk->mixed)
         MixerStopChunk(chunk->mixed);
+}
+
+uint32_t SoundChunkBytes(const SoundChunk* chunk)
+{
+    return chunk ? chunk->bytes : 0;
+}
+
+bool SoundChunkPlaying(const SoundChunk* chunk)
+{
+    if (!chunk)
+        return false;
+    if (chunk->mixed)
+        return MixerChunkPlaying(chunk->mixed);
+    return chunk->started && GetTicks() - chunk->startedat < chunk->lengthms;
 }
 
 SongData* LoadSongData(const char* name, std::vector<uint8_t> bytes)
@@ -341,9 +369,9 @@ void ClearAudioRecord()
     recordedsongs.clear();
 }
 
-void StartOutputMeter(const uint64_t frames)
+void StartOutputMeter(const uint64_t frames, const bool keep)
 {
-    MixerStartMeter(frames);
+    MixerStartMeter(frames, keep);
 }
 
 OutputLevels OutputMeter()

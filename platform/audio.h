@@ -35,6 +35,8 @@ void SetSoundVolume(SoundChunk* chunk, int32_t level); // level in hundredths of
 int32_t SoundVolume(const SoundChunk* chunk);   // the level last set (0 when none was)
 void PlaySoundChunk(SoundChunk* chunk);         // plays it once from the start, cutting off a play under way
 void StopSoundChunk(SoundChunk* chunk);         // stops it
+uint32_t SoundChunkBytes(const SoundChunk* chunk); // what its samples take in the output's format, held or not (the headless output holds none)
+bool SoundChunkPlaying(const SoundChunk* chunk); // a play of it is under way, muted or not (the headless output: for its length on the clock)
 int MixerVolume(int32_t level);                 // the mixer's 0..128 volume for a level in hundredths of a decibel
 
 // Songs: Standard MIDI files, one playing at a time.
@@ -64,9 +66,10 @@ struct OutputLevels {
     double sum;                 // of every sample: the DC offset is sum / samples
     double squares;             // of every sample squared: the loudness is their mean
     std::vector<double> blocks; // the mean square of each whole block of OUTPUTBLOCK frames, in order
+    std::vector<int16_t> samples; // every sample measured, the channels interleaved, when the meter was asked to keep them
 };
 enum : uint32_t { OUTPUTBLOCK = 882 };          // 20 ms of output: short enough to find a click's loudness
-void StartOutputMeter(uint64_t frames);         // starts measuring afresh, for at most that many frames
+void StartOutputMeter(uint64_t frames, bool keep = false); // starts measuring afresh, for at most that many frames; keep: the samples too
 OutputLevels OutputMeter();                     // what was measured since
 uint32_t OutputRate();                          // frames per second of the mixed output
 uint32_t SynthesisersMade();                    // synthesisers made since the output opened: one once songs can play, however many start

@@ -1,6 +1,7 @@
 // SDL2_mixer: the output is fixed at 44.1 kHz 16-bit stereo, each chunk is converted to it once when
-// it is made. Songs are rendered by one FluidSynth synthesiser at the output's rate into the mixer's
-// music: the soundfont is read once for the run, and a song change only swaps the MIDI player.
+// it is made, into pages of its own that go back to the system when it is freed. Songs are rendered by
+// one FluidSynth synthesiser at the output's rate into the mixer's music: the soundfont is read once for
+// the run, and a song change only swaps the MIDI player.
 // SDL2_mixer and FluidSynth, with the libraries they bring, are loaded when the output first opens,
 // not when the program starts: loading them would hold back the first picture.
 #include "platform/mixer.h"
@@ -9,6 +10,8 @@
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 #include <fluidsynth.h>
+#include <malloc.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,7 +25,7 @@ const char* const synthlibrary = "libfluidsynth.so.3";
 #define MIXER_CALLS(X)                                                                                   \
     X(Mix_OpenAudioDevice) X(Mix_CloseAudio) X(Mix_AllocateChannels) X(Mix_Volume) X(Mix_HookMusic)      \
     X(Mix_SetPostMix) X(Mix_HaltChannel) X(Mix_QuickLoad_RAW) X(Mix_FreeChunk) X(Mix_VolumeChunk)       \
-    X(Mix_PlayChannel)
+    X(Mix_PlayChannel) X(Mix_Playing)
 #define SYNTH_CALLS(X)                                                                                   \
     X(new_fluid_settings) X(delete_fluid_settings) X(fluid_settings_setnum) X(new_fluid_synth)           \
     X(delete_fluid_synth) X(fluid_synth_sfload) X(fluid_synth_set_gain) X(fluid_synth_system_reset)     \
@@ -88,6 +91,7 @@ bool channelsmuted = false;
 std::mutex metered;
 OutputLevels levels{};
 uint64_t meterframes = 0;       // frames still to measure
+bool keeping = false;           // the samples measured are kept
 bool heard = false;             // the first sample that is not silence has come
 double block = 0;               // the squares of the block under way
 
@@ -102,6 +106,8 @@ void SDLCALL Measure(void*, Uint8* stream, int len)
         if (!heard && frame[0] == 0 && frame[1] == 0)
             continue;
         heard = true;
+        if (keeping)
+            levels.samples.insert(levels.samples.end(), frame, frame + outputchannels);
         for (int c = 0; c < outputchannels; c++) {
             const int32_t v = frame[c];
             levels.peak = std::max(levels.peak, v < 0 ? -v : v);
@@ -189,9 +195,27 @@ void FreeSynthesiser()
 
 struct MixerChunk {
     Mix_Chunk* chunk;
-    std::vector<uint8_t> samples;   // the converted samples the chunk plays from
+    uint8_t* samples;       // the converted samples the chunk plays from
+    size_t mapped;          // bytes of the pages that hold them
     int channel;
 };
+
+namespace {
+
+// Pages of their own, not the heap's: freed, they leave no hole that keeps the process's memory up.
+uint8_t* MapSamples(const size_t bytes)
+{
+    void* const pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return pages == MAP_FAILED ? nullptr : static_cast<uint8_t*>(pages);
+}
+
+void UnmapSamples(uint8_t* const samples, const size_t bytes)
+{
+    if (samples)
+        munmap(samples, bytes);
+}
+
+} // namespace
 
 bool MixerOpen(std::string* fault)
 {
@@ -236,30 +260,42 @@ MixerChunk* MixerCreateChunk(const PcmFormat& format, const uint8_t* data, uint3
                                                        outputchannels, outputrate);
     if (!stream)
         return nullptr;
-    MixerChunk* const chunk = new MixerChunk{nullptr, {}, -1};
-    if (SDL_AudioStreamPut(stream, data, (int)bytes) == 0 && SDL_AudioStreamFlush(stream) == 0) {
-        chunk->samples.resize((size_t)SDL_AudioStreamAvailable(stream));
-        const int got = SDL_AudioStreamGet(stream, chunk->samples.data(), (int)chunk->samples.size());
-        chunk->samples.resize(got > 0 ? (size_t)got : 0);
-    }
+    // The whole effect goes through the stream at once: fed in parts, the resampler gives other samples.
+    int available = 0;
+    if (SDL_AudioStreamPut(stream, data, (int)bytes) == 0 && SDL_AudioStreamFlush(stream) == 0)
+        available = SDL_AudioStreamAvailable(stream);
+    uint8_t* const samples = available > 0 ? MapSamples((size_t)available) : nullptr;
+    const int got = samples ? SDL_AudioStreamGet(stream, samples, available) : 0;
     SDL_FreeAudioStream(stream);
-    if (!chunk->samples.empty())
-        chunk->chunk = calls.Mix_QuickLoad_RAW(chunk->samples.data(), (Uint32)chunk->samples.size());
-    if (!chunk->chunk) {
-        delete chunk;
+    // The stream's working buffers were as large as the effect: the heap would keep the largest it ever
+    // had, a megabyte or two more than the chunks held, unless it gives them back now.
+    malloc_trim(0);
+    Mix_Chunk* const mixed = got > 0 ? calls.Mix_QuickLoad_RAW(samples, (Uint32)got) : nullptr;
+    if (!mixed) {
+        UnmapSamples(samples, (size_t)available);
         return nullptr;
     }
-    chunk->channel = TakeChannel();
-    return chunk;
+    return new MixerChunk{mixed, samples, (size_t)available, TakeChannel()};
 }
 
 void MixerFreeChunk(MixerChunk* chunk)
 {
     calls.Mix_HaltChannel(chunk->channel);
     calls.Mix_FreeChunk(chunk->chunk);
+    UnmapSamples(chunk->samples, chunk->mapped);
     if (chunk->channel >= 0 && (size_t)chunk->channel < channelused.size())
         channelused[chunk->channel] = false;
     delete chunk;
+}
+
+uint32_t MixerChunkBytes(const MixerChunk* chunk)
+{
+    return chunk->chunk->alen;
+}
+
+bool MixerChunkPlaying(const MixerChunk* chunk)
+{
+    return calls.Mix_Playing(chunk->channel) != 0;
 }
 
 void MixerSetVolume(MixerChunk* chunk, int volume)
@@ -336,11 +372,12 @@ uint32_t MixerSynthesisersMade()
     return synthsmade;
 }
 
-void MixerStartMeter(const uint64_t frames)
+void MixerStartMeter(const uint64_t frames, const bool keep)
 {
     const std::lock_guard<std::mutex> hold(metered);
     levels = OutputLevels{};
     meterframes = frames;
+    keeping = keep;
     heard = false;
     block = 0;
 }

@@ -11,6 +11,7 @@
 
 #include "game/model/state.h"
 #include "game/net/link.h"
+#include "game/shell/sound.h"
 #include "game/screens/probe.h"
 #include "game/screens/states.h"
 #include "game/view/feed.h"
@@ -157,6 +158,9 @@ bool RunCommand(const std::string& line)
     } else if (command == "probe") {
         std::getline(args >> std::ws, rest);
         Reply("probe " + rest + " " + ProbeLine());
+    } else if (command == "sound") {
+        std::getline(args >> std::ws, rest);
+        PlaySfx(rest.c_str());
     } else if (command == "say") {
         std::getline(args >> std::ws, rest);
         Reply(rest);
@@ -186,6 +190,8 @@ void PollControl()
     ReadCommands();
     while (!channel.waiting.empty() && RunCommand(channel.waiting.front()))
         channel.waiting.pop_front();
+    if (PlatformBackend() != BACKEND_HEADLESS)
+        return;
     // Several game processes share the machine: each gives the others a turn every frame.
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     // Time on the program's virtual clock passes as on a screen at 60 frames a second, so that what

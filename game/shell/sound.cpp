@@ -15,12 +15,16 @@ uint8_t soundready = 0;
 SoundEntry* soundcache = nullptr;
 uint8_t soundon = 1;
 int32_t volume = 100;
+// About twelve seconds of the output's sound: the ones a game hears again and again stay held, and a
+// game that hears all of them holds a few megabytes, not thirty.
+uint32_t soundbudget = 2u << 20;
 std::vector<std::string> soundsplayed;
 
 namespace {
 
 bool soundheld = false;     // the output is open for effects
 int32_t gameaudioholds = 0; // opens of the output by effects and songs not yet closed
+uint32_t plays = 0;         // plays of every sound so far: the stamp of an entry's last
 
 // The volume option as a level in hundredths of a decibel: 0 at 100, -3000 at 0.
 int32_t VolumeLevel()
@@ -28,15 +32,47 @@ int32_t VolumeLevel()
     return (100 - std::clamp(volume, 0, 100)) * -30;
 }
 
-SoundEntry* CacheSound(const char* name)
+bool Held(const SoundEntry* entry)
 {
-    SoundEntry* const entry = new SoundEntry{new SoundBuffer{nullptr, 0}, name, 0, nullptr};
-    ResLoad(entry->sound, name, soundmodule);
+    return entry->sound->buffer && entry->sound->loaded;
+}
+
+// Loads the entry's sound at the volume it was first cached with.
+void LoadSound(SoundEntry* entry)
+{
+    ResLoad(entry->sound, entry->name.c_str(), soundmodule);
     // The chunk holds its own samples: the module's stay in the file until the next sound is read.
     ReleaseModulePages(soundmodule);
-    if (entry->sound->buffer && entry->sound->loaded)
-        SetSoundVolume(entry->sound->buffer, VolumeLevel());
+    if (Held(entry))
+        SetSoundVolume(entry->sound->buffer, entry->sound->level);
+}
+
+SoundEntry* CacheSound(const char* name)
+{
+    SoundEntry* const entry = new SoundEntry{new SoundBuffer{nullptr, 0, 0, VolumeLevel()}, name, 0, 0, nullptr};
+    LoadSound(entry);
     return entry;
+}
+
+// Drops the held sounds heard least recently until the rest fit the budget. One that is sounding is
+// never dropped, so no play is cut short: it waits for a later play to find it silent.
+void KeepWithinBudget(SoundEntry* head)
+{
+    uint64_t held = 0;
+    for (const SoundEntry* entry = head; entry; entry = entry->next)
+        if (Held(entry))
+            held += SoundChunkBytes(entry->sound->buffer);
+    while (held > soundbudget) {
+        SoundEntry* oldest = nullptr;
+        for (SoundEntry* entry = head; entry; entry = entry->next)
+            if (Held(entry) && !SoundChunkPlaying(entry->sound->buffer) && (!oldest || entry->heard < oldest->heard))
+                oldest = entry;
+        if (!oldest)
+            return;
+        held -= SoundChunkBytes(oldest->sound->buffer);
+        FreeSoundChunk(oldest->sound->buffer);
+        *oldest->sound = SoundBuffer{nullptr, 0, 1, oldest->sound->level};
+    }
 }
 
 SoundEntry* PlayCached(SoundEntry* entry, const char* name)
@@ -45,9 +81,14 @@ SoundEntry* PlayCached(SoundEntry* entry, const char* name)
     if (!entry)
         entry = CacheSound(name);
     if (entry->name == name) {
-        if (entry->sound->buffer && entry->sound->loaded)
+        if (entry->sound->dropped) {
+            entry->sound->dropped = 0;
+            LoadSound(entry);
+        }
+        if (Held(entry))
             PlaySoundChunk(entry->sound->buffer);
         entry->hits++;
+        entry->heard = ++plays;
         return entry;
     }
     entry->next = PlayCached(entry->next, name);
@@ -147,7 +188,9 @@ SoundEntry* PlaySoundFile(SoundEntry* head, const char* name)
         return head;
     soundsplayed.emplace_back(name);
     HoldSoundOutput();
-    return PlayCached(head, name);
+    head = PlayCached(head, name);
+    KeepWithinBudget(head);
+    return head;
 }
 
 bool PlaySfx(const char* name)
@@ -162,7 +205,7 @@ void DeleteSoundEntries()
     while (soundcache) {
         SoundEntry* const entry = soundcache;
         debuglog << "Deleting Sound Entry: hits=" << entry->hits << "\tname=" << entry->name << '\n';
-        if (entry->sound->buffer && entry->sound->loaded)
+        if (Held(entry))
             StopSoundChunk(entry->sound->buffer);
         FreeSoundChunk(entry->sound->buffer);
         delete entry->sound;

@@ -2,7 +2,10 @@
 //
 // The sounds are the WAVE resources of the sound module "tavel.dll". Each is loaded the first time it
 // is asked for and stays in the cache, loaded or not, until shutdown; the cache keeps the sounds played
-// most near its front.
+// most near its front. What the output holds of them (their samples in its format, four times the
+// module's) is kept within soundbudget: when a load passes it, the sounds heard least recently that
+// are not sounding give their samples back, and are loaded again, at the volume they were first
+// cached with, when next played.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,14 +15,17 @@ struct Module;
 struct SoundChunk;
 
 struct SoundBuffer {
-    SoundChunk* buffer;                 // null until made
+    SoundChunk* buffer;                 // null until made, and while dropped
     uint8_t loaded;                     // every sample was copied into it
+    uint8_t dropped;                    // its samples were given back to make room: it is loaded again when played
+    int32_t level;                      // the volume it was first cached with
 };
 
 struct SoundEntry {
     SoundBuffer* sound;
     std::string name;                   // the name it was asked for by
     int32_t hits;                       // times played since it was cached
+    uint32_t heard;                     // the play (counted over every sound) that last played it
     SoundEntry* next;
 };
 
@@ -28,6 +34,7 @@ extern uint8_t soundready;              // the sound device is set up; its outpu
 extern SoundEntry* soundcache;          // head of the sound cache
 extern uint8_t soundon;                 // the "sound" option; 1 = effects are played
 extern int32_t volume;                  // the "volume" option, 0 to 100; applies to sounds cached later
+extern uint32_t soundbudget;            // bytes the output may hold for the cached sounds that are not sounding
 extern std::vector<std::string> soundsplayed;  // every name played, in order (tests)
 
 bool DSoundGO();                        // start-up: the sound module and the device; true on failure

@@ -9,23 +9,18 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "game/shell/debuglog.h"
 #include "game/shell/music.h"
 #include "game/shell/sound.h"
 #include "game/shell/wavefile.h"
 #include "platform/audio.h"
-#include "platform/window.h"
+#include "tests/game/shell/shippedsounds.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 const char* const songnames[SONGCOUNT] = {"Lull1", "Lull2", "Lull3", "Menu", "Night", "Load", "Idle"};
@@ -82,54 +77,25 @@ void Print(const Measured& m)
            m.loudness, m.offset * 100, (unsigned long long)m.clipped);
 }
 
-// The effects the game ships, by the names the game plays them by.
-std::vector<std::string> EffectNames()
-{
-    std::vector<std::string> names;
-    std::ifstream manifest(GORV_SOUND_MANIFEST);
-    std::string kind, type, name;
-    while (manifest >> kind) {
-        if (kind == "resource" && manifest >> type >> name && type == "WAVE")
-            names.push_back(name);
-        std::getline(manifest, kind);
-    }
-    return names;
-}
-
-class LevelsRenderTest : public ::testing::Test {
+class LevelsRenderTest : public ShippedSoundsTest {
 protected:
     void SetUp() override
     {
         if (access(SoundFontPaths(), R_OK) != 0)
             FAIL() << "no soundfont at " << SoundFontPaths() << " (make deps installs Debian's timgm6mb-soundfont)";
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-        setenv("SDL_DISKAUDIODELAY", "0", 1);
-        before = fs::current_path();
-        fs::current_path(GORV_DIST_DIR);
-        if (StartPlatform(BACKEND_SDL))
-            FAIL() << "SDL's dummy video driver is needed";
-        CaptureDebugLog(&log);
-        ASSERT_FALSE(DSoundGO()) << log;
+        OpenSounds("disk");
+        if (HasFatalFailure())
+            return;
         ASSERT_FALSE(LoadMusic()) << log;
-        HoldSoundOutput();
         HoldMusicOutput();
         ASSERT_STREQ(AudioFault(), "");
         ASSERT_FALSE(SongsSilent()) << log;
         musicon = 1;
-        soundon = 1;
-        volume = 100;
     }
     void TearDown() override
     {
         FreeMusic();
-        DeleteSoundEntries();
-        CaptureDebugLog(nullptr);
-        StopPlatform();
-        fs::current_path(before);
-        for (const char* name : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY"})
-            unsetenv(name);
+        ShippedSoundsTest::TearDown();
     }
 
     // Starts the meter for that many frames, plays, and waits until the meter has them all.
@@ -163,8 +129,6 @@ protected:
         return Summary(name, Render(frames, [&] { PlaySfx(name.c_str()); }));
     }
 
-    fs::path before;
-    std::string log;
 };
 
 TEST_F(LevelsRenderTest, SongsStayClearOfFullScaleAtOneLoudnessAndAClickIsHeardOverTheMenuSong)
@@ -189,7 +153,7 @@ TEST_F(LevelsRenderTest, SongsStayClearOfFullScaleAtOneLoudnessAndAClickIsHeardO
 
 TEST_F(LevelsRenderTest, EffectsLeaveHeadroomAndCarryNoOffset)
 {
-    const std::vector<std::string> names = EffectNames();
+    const std::vector<std::string> names = ShippedEffectNames();
     ASSERT_GT(names.size(), 100u) << GORV_SOUND_MANIFEST;
     int loud = 0, offset = 0;
     for (const std::string& name : names) {

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -152,6 +153,45 @@ TEST_F(SoundTest, TheVolumeIsFixedWhenASoundIsFirstCached)
     volume = 0;
     Play({"A"});
     EXPECT_EQ(SoundVolume(Entry("A")->sound->buffer), 0) << "a later change applies to sounds cached later";
+}
+
+// The samples held for two tones of 0.1 s at the output's rate: a third passes the budget.
+TEST_F(SoundTest, TheSoundsHeardLeastRecentlyAndSilentGiveBackTheirSamplesAndComeBackWhenPlayed)
+{
+    const uint32_t before = soundbudget;
+    soundbudget = 2 * 4410 * 4;
+    const struct {
+        uint32_t after;                 // milliseconds since the play before (a tone lasts 100)
+        int32_t volume;
+        const char* name;
+        std::vector<std::string> held;  // the entries whose samples are held after the play
+    } steps[] = {
+        {0, 100, "A", {"A"}},
+        {0, 100, "B", {"A", "B"}},
+        {0, 100, "C", {"A", "B", "C"}},     // every one sounds: none is cut short
+        {200, 100, "B", {"B", "C"}},        // A was heard least recently
+        {200, 0, "A", {"A", "B"}},          // A comes back; C was heard before B
+        {0, 0, "A", {"A", "B"}},
+    };
+    size_t step = 0;
+    for (const auto& s : steps) {
+        AdvanceClock(s.after);
+        volume = s.volume;
+        Play({s.name});
+        std::vector<std::string> held;
+        for (const SoundEntry* e = soundcache; e; e = e->next) {
+            EXPECT_EQ(e->sound->dropped, !e->sound->buffer) << e->name << " at step " << step;
+            if (e->sound->buffer && e->sound->loaded)
+                held.push_back(e->name);
+        }
+        std::sort(held.begin(), held.end());
+        EXPECT_EQ(held, s.held) << "step " << step;
+        step++;
+    }
+    EXPECT_EQ(SoundVolume(Entry("A")->sound->buffer), 0) << "loaded again at the volume it was first cached with";
+    EXPECT_EQ(Recorded(), (std::vector<std::string>{"A", "B", "C", "B", "A", "A"})) << "every play was heard";
+    EXPECT_EQ(CacheNow(), (Cache{{"A", 3}, {"B", 2}, {"C", 1}})) << "the entries and their hits stay";
+    soundbudget = before;
 }
 
 TEST_F(SoundTest, ASoundTheModuleDoesNotHoldIsCachedButNeverPlays)
