@@ -170,10 +170,11 @@ TEST_F(KeyHold, WhileAKeyOrTheButtonIsHeldThePassesGoOnAndAClientsChatReachesAno
               MoveTo(menuiconpos[2].x + MENUICONWIDTH / 2, menuiconpos[2].y + MENUICONHEIGHT / 2);
           },
           [](bool held, const std::string&) {
-              if (held)
+              if (held) {
                   EXPECT_EQ(gs, GAME_MAINMENU) << "no click while the button is down";
-              else
+              } else {
                   EXPECT_NE(gs, GAME_MAINMENU) << "the release over the icon opened the help";
+              }
               EXPECT_EQ(std::count(soundsplayed.begin(), soundsplayed.end(), ".\\Sound\\GSOK.wav"), 1);
           } },
     };
@@ -212,9 +213,10 @@ TEST_F(KeyHold, WhileAKeyOrTheButtonIsHeldThePassesGoOnAndAClientsChatReachesAno
             Pass();
             const int reads = hold.key ? ScriptedKeyboardReads() : ScriptedMouseReads();
             ASSERT_EQ(reads, pass) << "one read a pass: no pass waits for the release";
-            if (pass == CHATPASS)
+            if (pass == CHATPASS) {
                 EXPECT_NE(Await(farb, line).find(line), std::string::npos)
                     << "the pass that found the line did not pass it on";
+            }
             seenbyfar += Received(fara);
         }
         hold.acted(true, seenbyfar);
