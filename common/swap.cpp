@@ -5,6 +5,17 @@
 
 #include "platform/dirhandle.h"
 
+namespace {
+
+// A backup is what stood at the target: a file, or a link the update replaced by a file.
+int RemoveBackup(int dir, const std::string& backup)
+{
+    const int code = RemoveFileBeneath(dir, backup);
+    return code == EPERM ? RemoveLinkBeneath(dir, backup) : code;
+}
+
+} // namespace
+
 int MakeSwapDirectory(SwapLog* log, const std::string& relative)
 {
     const int code = MakeDirBeneath(log->dir, relative);
@@ -33,7 +44,7 @@ int PlaceWorkFile(SwapLog* log, const std::string& work, const FileId& id, const
             return code;
     bool movedaway = false;
     if (exists) {
-        RemoveFileBeneath(log->dir, backup);
+        RemoveBackup(log->dir, backup);
         // A second link keeps the old file in place until the rename swaps it out; where links are not
         // allowed it is moved aside instead, leaving the target missing only for a moment.
         if (LinkBeneath(log->dir, target, backup) != 0) {
@@ -46,7 +57,7 @@ int PlaceWorkFile(SwapLog* log, const std::string& work, const FileId& id, const
         if (movedaway)
             RenameBeneath(log->dir, backup, target);
         else if (exists)
-            RemoveFileBeneath(log->dir, backup);
+            RemoveBackup(log->dir, backup);
         return code;
     }
     log->placed.push_back({target, exists ? backup : ""});
@@ -73,7 +84,7 @@ void KeepSwap(SwapLog* log)
 {
     for (const SwapStep& step : log->placed)
         if (!step.backup.empty())
-            RemoveFileBeneath(log->dir, step.backup);
+            RemoveBackup(log->dir, step.backup);
     log->placed.clear();
     log->madedirs.clear();
 }

@@ -66,7 +66,8 @@ FileKind KindOf(mode_t mode)
     return S_ISREG(mode) ? KIND_FILE : S_ISDIR(mode) ? KIND_DIR : S_ISLNK(mode) ? KIND_LINK : KIND_OTHER;
 }
 
-int RemoveAt(const char* operation, int dir, const std::string& relative, bool folder)
+// Removes what stands at relative when it is of the kind asked for (a file, a folder or a link).
+int RemoveAt(const char* operation, int dir, const std::string& relative, FileKind kind)
 {
     Fd parent;
     std::string last;
@@ -75,23 +76,26 @@ int RemoveAt(const char* operation, int dir, const std::string& relative, bool f
     struct stat st;
     if (fstatat(parent.fd, last.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
+    const bool folder = kind == KIND_DIR;
     if (folder && !S_ISDIR(st.st_mode))
         return S_ISLNK(st.st_mode) ? ELOOP : ENOTDIR;
     if (!folder && S_ISDIR(st.st_mode))
         return EISDIR;
-    if (!folder && !S_ISREG(st.st_mode))
+    if (kind == KIND_FILE && !S_ISREG(st.st_mode))
+        return EPERM;
+    if (kind == KIND_LINK && !S_ISLNK(st.st_mode))
         return EPERM;
     if (unlinkat(parent.fd, last.c_str(), folder ? AT_REMOVEDIR : 0) != 0)
         return errno == EEXIST ? ENOTEMPTY : errno;
     return 0;
 }
 
-int RemoveByPath(const std::string& dir, const std::string& relative, bool folder)
+int RemoveByPath(const std::string& dir, const std::string& relative, FileKind kind)
 {
     Fd handle;
     if (const int error = OpenDirHandle(dir, &handle.fd))
         return error;
-    return RemoveAt("remove", handle.fd, relative, folder);
+    return RemoveAt("remove", handle.fd, relative, kind);
 }
 
 // Creates name in parent (failing when anything has that name, a link too), writes all of bytes, forces
@@ -307,22 +311,27 @@ int SetModeBeneath(int dir, const std::string& relative, uint32_t mode)
 
 int RemoveFileBeneath(int dir, const std::string& relative)
 {
-    return RemoveAt("unlink", dir, relative, false);
+    return RemoveAt("unlink", dir, relative, KIND_FILE);
+}
+
+int RemoveLinkBeneath(int dir, const std::string& relative)
+{
+    return RemoveAt("unlink", dir, relative, KIND_LINK);
 }
 
 int RemoveDirBeneath(int dir, const std::string& relative)
 {
-    return RemoveAt("rmdir", dir, relative, true);
+    return RemoveAt("rmdir", dir, relative, KIND_DIR);
 }
 
 int RemoveFileBeneath(const std::string& dir, const std::string& relative)
 {
-    return RemoveByPath(dir, relative, false);
+    return RemoveByPath(dir, relative, KIND_FILE);
 }
 
 int RemoveDirBeneath(const std::string& dir, const std::string& relative)
 {
-    return RemoveByPath(dir, relative, true);
+    return RemoveByPath(dir, relative, KIND_DIR);
 }
 
 bool ListBeneath(int dir, const std::string& relative, std::vector<std::string>* names)

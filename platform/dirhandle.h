@@ -41,6 +41,7 @@ int SetModeBeneath(int dir, const std::string& relative, uint32_t mode);       /
 // Removes the file at relative: 0, ENOENT when there is none, EISDIR when it is a folder, EPERM when it
 // is no regular file, ELOOP or ENOTDIR when a part on the way is a link or no folder, or the error code.
 int RemoveFileBeneath(int dir, const std::string& relative);
+int RemoveLinkBeneath(int dir, const std::string& relative);    // the same for a link itself, never what it leads to (EPERM when no link)
 int RemoveDirBeneath(int dir, const std::string& relative);     // the same for an empty folder (ENOTEMPTY when not)
 // The same two for a folder given by its full path (opened as OpenDirHandle does).
 int RemoveFileBeneath(const std::string& dir, const std::string& relative);

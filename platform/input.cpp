@@ -58,3 +58,9 @@ void ConsumeKeyHold(uint8_t code)
     if (PlatformRunning())
         Devices().consumekeyhold(code);
 }
+
+void ConsumeButtonHold(uint8_t button)
+{
+    if (PlatformRunning() && button < 4)
+        Devices().consumebuttonhold(button);
+}

@@ -21,12 +21,15 @@ enum : uint8_t {
     KEY_DOWNBIT = 0x80,         // a key's byte in the state has this bit set while the key is down
 };
 
+enum : uint8_t { MOUSE_LEFT = 0, MOUSE_RIGHT = 1, MOUSE_MIDDLE = 2 };  // indices of MouseState::buttons
+
 bool OpenInput();                                   // takes the keyboard and mouse for the game, hiding the system pointer; true on failure
 void CloseInput();                                  // gives them back
 bool InputOpen();                                   // between OpenInput and CloseInput
 bool ReadKeyboard(uint8_t state[256]);              // pumps, then every key's state by key code; true on failure (state then unchanged)
 bool ReadMouse(MouseState* state);                  // pumps, then the movement since the last read and the buttons; true on failure
 void ConsumeKeyHold(uint8_t code);                  // the key reads up until it is let go; a press after that counts again
+void ConsumeButtonHold(uint8_t button);             // the same for a mouse button (MOUSE_LEFT ...)
 uint8_t KeyCodeForScancode(int scancode);           // the key code of an SDL scancode; 0 for a key without one
 
 // Key codes.

@@ -34,7 +34,8 @@ uint8_t keysconsumed[256];          // down, but its press is used up: it reads 
 Press presses[maxpresses];          // in the order they came
 size_t presscount = 0;
 uint8_t buttonsdown = 0;            // bit n: button n
-uint8_t buttonspressed = 0;
+uint8_t buttonspressed = 0;         // went down since the last read
+uint8_t buttonsconsumed = 0;        // down, but its press is used up: it reads up until let go
 int32_t movex = 0;
 int32_t movey = 0;
 int32_t wheel = 0;
@@ -73,6 +74,7 @@ void ReleaseAll()
     memset(keysdown, 0, sizeof keysdown);
     memset(keysconsumed, 0, sizeof keysconsumed);
     buttonsdown = 0;
+    buttonsconsumed = 0;
 }
 
 // Puts the pointer on the frame's centre, where the game's cursor starts.
@@ -149,11 +151,20 @@ bool SdlReadMouse(MouseState* state)
     state->x = movex;
     state->y = movey;
     state->z = wheel;
+    const uint8_t down = (uint8_t)((buttonsdown & ~buttonsconsumed) | buttonspressed);
     for (int b = 0; b < 4; b++)
-        state->buttons[b] = ((buttonsdown | buttonspressed) >> b) & 1 ? KEY_DOWNBIT : 0;
+        state->buttons[b] = (down >> b) & 1 ? KEY_DOWNBIT : 0;
     movex = movey = wheel = 0;
     buttonspressed = 0;
     return false;
+}
+
+// A press that came after the last read is a later one: the next read sees it all the same.
+void SdlConsumeButtonHold(uint8_t button)
+{
+    const uint8_t bit = (uint8_t)(1 << button);
+    if ((buttonsdown & bit) && !(buttonspressed & bit))
+        buttonsconsumed |= bit;
 }
 
 // A key goes down: a read sees it in its turn, and with it every modifier held when it came (Ctrl and
@@ -177,7 +188,8 @@ void PressKey(uint8_t code)
 
 } // namespace
 
-const InputOps sdlinput = {SdlOpenInput, SdlCloseInput, SdlReadKeyboard, SdlReadMouse, SdlConsumeKeyHold};
+const InputOps sdlinput = {SdlOpenInput, SdlCloseInput,     SdlReadKeyboard,
+                           SdlReadMouse, SdlConsumeKeyHold, SdlConsumeButtonHold};
 
 void NoteInputEvent(const SDL_Event& e)
 {
@@ -196,11 +208,14 @@ void NoteInputEvent(const SDL_Event& e)
         if (const int b = ButtonIndex(e.button.button); b >= 0) {
             buttonsdown |= (uint8_t)(1 << b);
             buttonspressed |= (uint8_t)(1 << b);
+            buttonsconsumed &= (uint8_t) ~(1 << b);
         }
         break;
     case SDL_MOUSEBUTTONUP:
-        if (const int b = ButtonIndex(e.button.button); b >= 0)
+        if (const int b = ButtonIndex(e.button.button); b >= 0) {
             buttonsdown &= (uint8_t) ~(1 << b);
+            buttonsconsumed &= (uint8_t) ~(1 << b);
+        }
         break;
     case SDL_MOUSEMOTION:
         NotePointer(e.motion.x, e.motion.y);

@@ -11,6 +11,7 @@ struct InputOps {
     bool (*readkeyboard)(uint8_t state[256]);   // true on failure
     bool (*readmouse)(MouseState* state);       // true on failure
     void (*consumekeyhold)(uint8_t code);
+    void (*consumebuttonhold)(uint8_t button);  // 0..3
 };
 
 extern const InputOps sdlinput;

@@ -22,6 +22,8 @@ std::deque<KeyEntry> keyscript;
 uint8_t consumed[256];              // the front entry's keys whose press is used up: they read up for the rest of it
 bool frontserved = false;           // the front entry was read already
 std::deque<MouseEntry> mousescript;
+uint8_t buttonsconsumed = 0;        // bit n: button n's press in the front entry is used up
+bool mousefrontserved = false;
 int failures = 0;
 int keyboardreads = 0;
 int mousereads = 0;
@@ -77,21 +79,36 @@ bool ScriptedReadMouse(MouseState* state)
         return true;
     mousereads++;
     *state = MouseState{};
+    if (!mousefrontserved)
+        buttonsconsumed = 0;
     if (mousescript.empty())
         return false;
     MouseEntry& entry = mousescript.front();
     *state = entry.state;
+    for (int b = 0; b < 4; b++)
+        if (buttonsconsumed >> b & 1)
+            state->buttons[b] = 0;
     // The movement happens once; the buttons stay down for the reads given.
     entry.state.x = entry.state.y = entry.state.z = 0;
-    if (--entry.reads <= 0)
+    mousefrontserved = true;
+    if (--entry.reads <= 0) {
         mousescript.pop_front();
+        mousefrontserved = false;
+    }
     return false;
+}
+
+// As a key's: the next entry's buttons are new presses.
+void ScriptedConsumeButtonHold(uint8_t button)
+{
+    if (mousefrontserved)
+        buttonsconsumed |= (uint8_t)(1 << button);
 }
 
 } // namespace
 
-const InputOps scriptedinput = {ScriptedOpen, ScriptedClose, ScriptedReadKeyboard, ScriptedReadMouse,
-                                 ScriptedConsumeKeyHold};
+const InputOps scriptedinput = {ScriptedOpen,      ScriptedClose,          ScriptedReadKeyboard,
+                                 ScriptedReadMouse, ScriptedConsumeKeyHold, ScriptedConsumeButtonHold};
 
 void ScriptKeys(std::initializer_list<uint8_t> codes, int reads)
 {
@@ -124,6 +141,8 @@ void ClearInputScript()
     memset(consumed, 0, sizeof consumed);
     frontserved = false;
     mousescript.clear();
+    buttonsconsumed = 0;
+    mousefrontserved = false;
     failures = 0;
     keyboardreads = 0;
     mousereads = 0;

@@ -15,6 +15,9 @@ namespace {
 
 std::string JoinFailureCause(const std::string& address, int error)
 {
+    // Every cause below names the address: without one there would be no subject.
+    if (address.find_first_not_of(' ') == std::string::npos)
+        return "No address was typed: type the address of the host's computer.";
     switch (error) {
     case NETERR_REFUSED:
         return "Nobody is hosting a game at " + address + ".";

@@ -66,7 +66,8 @@ void HotKey(const int32_t k)
     PickUnit(found.unit);
 }
 
-// A left click on an own unit on the board makes it the acting one, once the button is let go.
+// A left press on an own unit on the board makes it the acting one; the press is used, so the button
+// held on does nothing more.
 bool PickClickedUnit()
 {
     const int32_t x = mousex / SQUARESIZE + view.left;
@@ -77,7 +78,7 @@ bool PickClickedUnit()
     const std::vector<Unit>& units = p[currplayer].units;
     for (size_t u = 0; u < units.size(); u++)
         if (units[u].x == x && units[u].y == y) {
-            HoldUntilRelease();
+            UseLeftPress();
             PickUnit(static_cast<int32_t>(u));
             return true;
         }

@@ -60,7 +60,6 @@ bool DrawTextButton(int32_t x, int32_t y, std::string_view text, ButtonCallback 
         PlaySfx(".\\Sound\\GSOK.wav");
         if (callback && callback(a1, a2))
             return true;
-        HoldUntilRelease();
     }
     state = 0;
     DrawSurface(x, y, imgbuttons[2 * look]);

@@ -40,7 +40,7 @@ void PointAtSquare()
         && IsSquareFree(0, 0, cell.x, cell.y, 0);
     DrawSheetIcon(cell.px, cell.py, legal ? MARKER_TARGET : MARKER_REFUSED, imgterrain);
     if (legal && LeftButtonDown() && !DeployAt(cell.x, cell.y))
-        HoldUntilRelease();
+        UseLeftPress();
 }
 
 } // namespace

@@ -18,13 +18,13 @@ enum : int32_t { FONT_HELP = 3, FONT_HELPTITLE = 5 };
 enum : int32_t { ICON_NEXTPAGE = 3, ICON_PREVPAGE = 4, HELPPICTURESIZE = 80 };
 enum : uint32_t { TABCOLOUR = 0x604020, TABSELECTEDCOLOUR = 0xC08040 };
 
-// An arrow icon; true when it was pressed, once the mouse button is up again.
+// An arrow icon; true when it was pressed, once a press: held on, it turns no further page.
 bool PressedArrow(int32_t x, int32_t y, int32_t icon)
 {
     DrawSheetIcon(x, y, icon, imgicons);
     if (!MouseOn(hotrect) || !LeftButtonDown())
         return false;
-    HoldUntilRelease();
+    UseLeftPress();
     return true;
 }
 

@@ -97,6 +97,9 @@ bool MainMenuFrame()
     editstring = nullptr;
     returngs = -1;
     PlaySong(SONG_MENU);
+    // Come back from another screen: a press from before is no click on an icon.
+    if (lastmenu.frame + 1 != framecount)
+        ForgetMenuPresses();
     const MenuLook look = { mousex, mousey, LeftButtonDown(), versiontext, localaddress };
     const uint32_t pulse = PulseColour();
     const bool same = lastmenu.valid && lastmenu.frame + 1 == framecount && lastmenu.flip == display.flips &&

@@ -106,7 +106,7 @@ bool PrepareSpellCast()
         a = target.player;
         b = target.unit;
     }
-    HoldUntilRelease();
+    UseLeftPress();
     if (!CastSpellAt(currplayer, currunit, s, a, b, kind))
         return false;
     commandmode = COMMAND_MOVE;

@@ -101,6 +101,14 @@ void WaitKeyRelease(uint32_t key)
     ConsumeKeyHold(code);
 }
 
+// As a key's: the button reads up in this frame's mouse state and in every read until it is let go.
+void UseButtonPress(uint8_t button)
+{
+    button &= 3;
+    mousestate.buttons[button] = 0;
+    ConsumeButtonHold(button);
+}
+
 bool UseKeysDown()
 {
     bool any = false;

@@ -27,3 +27,4 @@ void PollMouse(int32_t* x, int32_t* y); // reads the mouse into mousestate and m
 bool IsKeyDown(uint32_t key);           // the key (low 8 bits) is down in keys, the last read
 void WaitKeyRelease(uint32_t key);      // this press of the key is used: it reads up until let go (blocks nothing)
 bool UseKeysDown();                     // WaitKeyRelease on every key down in keys; true when there was one
+void UseButtonPress(uint8_t button);    // this press of the mouse button is used: it reads up until let go (blocks nothing)

@@ -23,6 +23,7 @@ const GdiPoint menuarrows[MENUICONS][3] = {
 const GdiPoint menuiconpos[MENUICONS] = { { 350, 75 }, { 206, 131 }, { 495, 131 }, { 206, 469 },
                                           { 495, 469 }, { 350, 525 }, { 602, 302 }, { 98, 299 } };
 uint8_t menuhover[MENUICONS] = {};
+uint8_t menupressed[MENUICONS] = {};
 
 namespace {
 
@@ -68,6 +69,7 @@ bool DoSoundButton(const int32_t icon, const ButtonCallback callback, const int3
     if (!MouseOn({ x, y, x + MENUICONWIDTH, y + MENUICONHEIGHT })) {
         DrawSheetCell(x, y, 2 * icon + 1, imgmenuicons, MENUICONWIDTH, MENUICONHEIGHT, 2);
         menuhover[icon] = 0;
+        menupressed[icon] = 0;
         return false;
     }
     if (!menuhover[icon]) {
@@ -76,11 +78,23 @@ bool DoSoundButton(const int32_t icon, const ButtonCallback callback, const int3
     }
     DrawArrowPolygon(icon);
     DrawSheetCell(x, y, 2 * icon, imgmenuicons, MENUICONWIDTH, MENUICONHEIGHT, 2);
-    if (!LeftButtonDown())
+    if (LeftButtonDown()) {
+        if (!menupressed[icon]) {
+            menupressed[icon] = 1;
+            PlaySfx(".\\Sound\\GSOK.wav");
+        }
         return false;
-    PlaySfx(".\\Sound\\GSOK.wav");
-    HoldUntilRelease();
+    }
+    if (!menupressed[icon])
+        return false;
+    menupressed[icon] = 0;
     if (callback)
         callback(a, b);
     return true;
+}
+
+void ForgetMenuPresses()
+{
+    for (uint8_t& pressed : menupressed)
+        pressed = 0;
 }

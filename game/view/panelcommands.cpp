@@ -72,7 +72,7 @@ void DrawAimedSpell()
     }
     DrawSheetIcon(CANCELX, CANCELY, ICONS_CANCEL, imgicons);
     if (MouseOn(CellAt({ CANCELX, CANCELY }, CELLSIZE)) && LeftButtonDown()) {
-        HoldUntilRelease();
+        UseLeftPress();
         commandmode = COMMAND_MOVE;
         commandflag = 0;
     }
@@ -88,7 +88,7 @@ void DrawSpellSlot(const int32_t player, const int32_t unit, const ScreenPoint a
         DrawSpellInfo(spells[s].number);
         if (LeftButtonDown() && usable) {
             PickSpell(s);
-            HoldUntilRelease();
+            UseLeftPress();
         }
     }
     const uint8_t key = HotkeyScanCode(s);
@@ -147,7 +147,7 @@ void DrawPanelButtons(const int32_t player, const int32_t unit)
         // Attack needs two actions: without them the button is not even held.
         if (b.cell == ICONS_ATTACK && p[player].units[unit].hits <= 1)
             continue;
-        HoldUntilRelease();
+        UseLeftPress();
         if (b.cell == ICONS_ATTACK) {
             commandmode = COMMAND_ATTACK;
             commandflag = 0;

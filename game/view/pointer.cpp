@@ -13,9 +13,7 @@ bool MouseOn(const PixelRect& r)
     return InRect(r, mousex, mousey);
 }
 
-void HoldUntilRelease()
+void UseLeftPress()
 {
-    // A read that fails reports no button down.
-    while (LeftButtonDown())
-        PollMouse(&mousex, &mousey);
+    UseButtonPress(MOUSE_LEFT);
 }

@@ -149,7 +149,7 @@ bool DrawShopBoughtUnits()
         }
         player.gold += TypeNumber(STR_UNITCOST, type);
         player.bought.erase(player.bought.begin() + static_cast<std::ptrdiff_t>(i));
-        HoldUntilRelease();
+        UseLeftPress();
     }
     return false;
 }

@@ -295,4 +295,34 @@ TEST_F(SdlInputTest, AClickBetweenReadsIsSeenOnce)
     EXPECT_EQ(m.buttons[1], KEY_DOWNBIT);
 }
 
+// A press the game has used reads up while the button stays down, as a used key does; letting go
+// and pressing again is a new press, even when it comes between the read and the use.
+TEST_F(SdlInputTest, AUsedPressReadsUpUntilLetGo)
+{
+    MouseState m;
+    Button(SDL_BUTTON_LEFT, true);
+    Button(SDL_BUTTON_RIGHT, true);
+    ASSERT_FALSE(ReadMouse(&m));
+    EXPECT_EQ(m.buttons[MOUSE_LEFT], KEY_DOWNBIT);
+    ConsumeButtonHold(MOUSE_LEFT);
+    for (int read = 0; read < 3; read++) {
+        ASSERT_FALSE(ReadMouse(&m));
+        EXPECT_EQ(m.buttons[MOUSE_LEFT], 0) << "held on, read " << read;
+        EXPECT_EQ(m.buttons[MOUSE_RIGHT], KEY_DOWNBIT) << "another button is its own";
+    }
+    Button(SDL_BUTTON_LEFT, false);
+    Button(SDL_BUTTON_LEFT, true);
+    ASSERT_FALSE(ReadMouse(&m));
+    EXPECT_EQ(m.buttons[MOUSE_LEFT], KEY_DOWNBIT) << "pressed again";
+
+    Button(SDL_BUTTON_LEFT, false);
+    Button(SDL_BUTTON_LEFT, true);
+    PumpSysEvents();
+    ConsumeButtonHold(MOUSE_LEFT);      // meant for the press the last read showed
+    ASSERT_FALSE(ReadMouse(&m));
+    EXPECT_EQ(m.buttons[MOUSE_LEFT], KEY_DOWNBIT) << "the press after the read is read all the same";
+    ASSERT_FALSE(ReadMouse(&m));
+    EXPECT_EQ(m.buttons[MOUSE_LEFT], KEY_DOWNBIT) << "and, unused, it stays down";
+}
+
 } // namespace

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The real installer under Xvfb, as a user meets it: the installer's folder packed from the built game
-# (as `make package` packs it) and copied; a directory typed, the licence accepted, the install; Play
-# starts the installed game, headless (GORVANEL_HEADLESS=1), which reaches its intro; the installer
-# opened again uninstalls, and nothing of the install is left. Screenshots go to <out>.
+# (as `make package` packs it) and copied; a folder of the system refused, a directory typed, the
+# licence accepted, the install; Play starts the installed game, headless (GORVANEL_HEADLESS=1), which
+# reaches its intro; the installer opened again uninstalls, and nothing of the install is left.
+# Screenshots go to <out>.
 #
 #   install_smoke.sh <out> <cmake> <package.cmake> <game directory> <head manifest> <gorvpackage> <gorvpack>
 set -u
@@ -42,12 +43,7 @@ dir="$HOME/Games/My Gorvanel"
         while [ -n "$(windows "$1")" ]; do sleep 0.1; done
         sleep 0.3
     }
-    # The place and size of a window on the screen: x, y, w, h.
-    place() {
-        eval "$(xwininfo -id "$1" | sed -n -e "s/^ *Absolute upper-left X: *\(-*[0-9]*\)$/x=\1/p" \
-            -e "s/^ *Absolute upper-left Y: *\(-*[0-9]*\)$/y=\1/p" -e "s/^ *Width: *\([0-9]*\)$/w=\1/p" \
-            -e "s/^ *Height: *\([0-9]*\)$/h=\1/p")"
-    }
+    . "$5/boxplace.sh"
     # A window shows only what it drew, whatever lay over it before: the installer window around a box,
     # pixel for pixel as pictured before the box opened, but for the button clicked (pressed now).
     only_own() {   # only_own <box> <picture of the window before> <the button clicked: x0,y0 x1,y1>
@@ -63,14 +59,7 @@ dir="$HOME/Games/My Gorvanel"
     answer() {     # answer <box name> <picture>: the box, pictured, answered with Return (Yes or OK)
         box=$(wait_for "$1") || exit 1
         import -window root "$out/$2"
-        # A message box opens whole on the screen and centred across it, with no window manager to put
-        # it there.
-        place "$box"
-        if [ $x -lt 0 ] || [ $y -lt 0 ] || [ $((x + w)) -gt 800 ] || [ $((y + h)) -gt 600 ] ||
-           [ $((2 * x + w - 800)) -gt 2 ] || [ $((2 * x + w - 800)) -lt -2 ]; then
-            echo "the box \"$1\" is at $x,$y, $w x $h: not whole and centred on the 800 x 600 screen" >&2
-            kill $pid; exit 1
-        fi
+        whole_and_centred "$box" "\"$1\"" || { kill $pid; exit 1; }
         xdotool windowfocus "$box" key Return
         wait_gone "$1"
     }
@@ -87,6 +76,15 @@ dir="$HOME/Games/My Gorvanel"
     click 360 227                                   # into the edit box, after the text
     xdotool key End
     for i in $(seq 17); do xdotool key BackSpace; done
+    # A folder of the system is refused, in a box that shows all its words however long the path.
+    system=/usr/local/share/games/strategy/turn-based/fantasy/for-everyone
+    xdotool type --delay 20 "$system"
+    click 300 295                                   # Install
+    answer "Error" install_refused.png
+    xdotool windowfocus "$win"
+    click 360 227
+    xdotool key End
+    for i in $(seq ${#system}); do xdotool key BackSpace; done
     xdotool type --delay 20 "$typed"
     sleep 0.5
     import -window "$win" "$out/install_typed.png"
@@ -128,7 +126,7 @@ dir="$HOME/Games/My Gorvanel"
     import -window "$win" "$out/uninstall_screen0.png"
     click 200 320                                   # Quit
     wait $pid
-' sh "$out" "$typed" "$dir" "$work/setup"
+' sh "$out" "$typed" "$dir" "$work/setup" "$(cd "$(dirname "$0")" && pwd)"
 rc=$?
 cat "$work/installer1.log" "$work/installer2.log" 2>/dev/null
 [ $rc -eq 0 ] || exit $rc

@@ -65,14 +65,8 @@ use_server "$work/server.log"
     box=$(windows | grep -v "^$win\$")
     echo "the box: $box"
     import -window root "$out/update_box.png"
-    # The box opens whole on the screen and centred across it, with no window manager to put it there.
-    eval "$(xwininfo -id "$box" | sed -n -e "s/^ *Absolute upper-left X: *\(-*[0-9]*\)$/x=\1/p" \
-        -e "s/^ *Absolute upper-left Y: *\(-*[0-9]*\)$/y=\1/p" -e "s/^ *Width: *\([0-9]*\)$/w=\1/p" \
-        -e "s/^ *Height: *\([0-9]*\)$/h=\1/p")"
-    if [ $x -lt 0 ] || [ $y -lt 0 ] || [ $((x + w)) -gt 800 ] || [ $((y + h)) -gt 600 ] ||
-       [ $((2 * x + w - 800)) -gt 2 ] || [ $((2 * x + w - 800)) -lt -2 ]; then
-        echo "the box is at $x,$y, $w x $h: not whole and centred on the 800 x 600 screen"; kill $pid; exit 1
-    fi
+    . "$3/boxplace.sh"
+    whole_and_centred "$box" "of the update" || { kill $pid; exit 1; }
     xdotool windowfocus "$box" key Return
     wait_for 1
     import -window "$win" "$out/update_after.png"
@@ -81,7 +75,7 @@ use_server "$work/server.log"
     rc=$?
     echo "update ended with $rc"
     exit $rc
-' sh "$out" "$work/game"
+' sh "$out" "$work/game" "$(cd "$(dirname "$0")" && pwd)"
 rc=$?
 cat "$work/update.log"
 [ $rc -eq 0 ] || exit $rc

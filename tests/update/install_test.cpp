@@ -190,19 +190,37 @@ TEST_F(InstallTest, NeverWritesThroughLinks)
     fs::create_directories(outside);
     std::ofstream(outside / "precious") << "keep";
     fs::create_directory_symlink(outside, File("Linked"));
-    fs::create_symlink(outside / "precious", File("link.dll"));
 
     // A link as a directory on the way is refused.
     EXPECT_EQ(Install(Downloaded({"Linked/precious"})), MSG_INSTALL);
-    // A link as the target is replaced itself; what it pointed at is untouched.
-    EXPECT_EQ(Install(Downloaded({"link.dll"})), "") << detail;
-    EXPECT_FALSE(fs::is_symlink(File("link.dll")));
-    EXPECT_EQ(Read("link.dll"), "new link.dll");
-    std::ifstream in(outside / "precious");
-    std::string kept;
-    in >> kept;
-    EXPECT_EQ(kept, "keep");
-    EXPECT_EQ(fs::directory_iterator(outside)->path().filename(), "precious");
+    fs::remove(File(Work(0)));
+
+    // A link as the target is replaced itself, wherever it led; what it led to is untouched, and no
+    // work file stays behind.
+    struct Case {
+        const char* name;
+        fs::path to;
+    } const cases[] = {
+        {"a link to a file outside", outside / "precious"},
+        {"a link to nothing", outside / "missing"},
+        {"a link to another file of the game", "Tessarine.dll"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_symlink(c.to, File("link.dll"));
+        EXPECT_EQ(Install(Downloaded({"link.dll"})), "") << detail;
+        EXPECT_FALSE(fs::is_symlink(File("link.dll")));
+        EXPECT_EQ(Read("link.dll"), "new link.dll");
+        for (const std::string& name : Listing())
+            EXPECT_NE(name.rfind("PKG.", 0), 0u) << name << " is left";
+        std::ifstream in(outside / "precious");
+        std::string kept;
+        in >> kept;
+        EXPECT_EQ(kept, "keep");
+        EXPECT_EQ(Read("Tessarine.dll"), "old strings");
+        EXPECT_EQ(fs::directory_iterator(outside)->path().filename(), "precious");
+        fs::remove(File("link.dll"));
+    }
     fs::remove_all(outside);
 }
 

@@ -67,6 +67,7 @@ const char* const JOINSENTENCE = "Gorvanel couldn't connect to the destination c
 enum Far {
     CLOSEDPORT,     // a port of this machine that nobody listens on
     NOWHERE,        // the broadcast address, which no connection can go to
+    NOADDRESS,      // nothing typed
     LISTENER,       // a listener of the test's: it takes the connection, reads the join, then answers
 };
 
@@ -96,6 +97,9 @@ TEST_F(LoopbackTest, EachWayAJoinFailsSaysWhyOnALineOfItsOwn)
         {"an address no connection goes to", NOWHERE, "", false, false, "Couldn't Connect",
          std::string(JOINSENTENCE) + "255.255.255.255 cannot be reached: check the address and the network.", false,
          "Network is unreachable (system error 101)"},
+        {"no address typed", NOADDRESS, "", false, false, "Couldn't Connect",
+         std::string(JOINSENTENCE) + "No address was typed: type the address of the host's computer.",
+         false, ""},
         {"a listener that never answers", LISTENER, "", false, false, "Couldn't Connect",
          std::string(JOINSENTENCE) + "No answer from 127.0.0.1.", true, ""},
         {"a web server", LISTENER, webpage, false, true, "Couldn't Connect",
@@ -116,8 +120,8 @@ TEST_F(LoopbackTest, EachWayAJoinFailsSaysWhyOnALineOfItsOwn)
         ClearHeard();
         Peer listener;
         std::string address = "127.0.0.1";
-        if (c.far == NOWHERE) {
-            address = "255.255.255.255";
+        if (c.far == NOWHERE || c.far == NOADDRESS) {
+            address = c.far == NOWHERE ? "255.255.255.255" : "";
             netport = RandomPort();
         } else {
             netport = listener.Listen();

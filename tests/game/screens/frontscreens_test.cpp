@@ -121,7 +121,7 @@ TEST_F(FrontScreens, EachMenuIconLeadsToItsScreen)
         gs = GAME_MAINMENU;
         Frames(1);
         Click(icon.x, icon.y);
-        Frames(1);
+        Frames(2);                      // the press, then the release over the icon
         EXPECT_EQ(gs, icon.state) << icon.x << ", " << icon.y;
         EXPECT_TRUE(Played(".\\Sound\\GSOK.wav"));
     }
@@ -134,7 +134,7 @@ TEST_F(FrontScreens, TheMainMenuForgetsWhereTheOptionsReturn)
     Frames(1);
     EXPECT_EQ(returngs, -1);
     Click(545, 494);                    // options
-    Frames(1);
+    Frames(2);
     EXPECT_EQ(returngs, GAME_MAINMENU);
 }
 
@@ -176,7 +176,7 @@ TEST_F(FrontScreens, TheCreditsSlideInAndReturnToTheMenu)
     gs = GAME_MAINMENU;
     Frames(1);
     Click(256, 494);
-    Frames(1);
+    Frames(2);
     EXPECT_EQ(FramesUntil(GAME_CREDITS, 100), 41);
     Click(400, 540);
     Frames(2);

@@ -12,6 +12,7 @@
 #include "game/shell/input.h"
 #include "game/view/board.h"
 #include "game/view/geometry.h"
+#include "game/view/pointer.h"
 #include "platform/inputscript.h"
 #include "tests/game/support/world.h"
 #include "tests/game/view/viewtest.h"
@@ -173,19 +174,22 @@ TEST_F(BoardKeysTest, StoringWithoutAnActingUnitIsLogged)
     }
 }
 
-TEST_F(BoardKeysTest, AClickOnAnOwnUnitPicksItOnceReleased)
+TEST_F(BoardKeysTest, APressOnAnOwnUnitPicksItOnce)
 {
     view = { 0, 0, 20, 13 };
     // Unit 1 stands on (5, 4): pixels (200..239, 160..199).
     mousex = 210;
     mousey = 170;
-    mousestate.buttons[0] = KEY_DOWNBIT;
-    ScriptMouse(0, 0, 1, 3);            // held for three more reads, then let go
+    ScriptMouse(0, 0, 1, 4);            // held for four reads, then let go
+    PollMouse(&mousex, &mousey);
     UnitTurnKeys({});
     EXPECT_EQ(currunit, 0);
     EXPECT_EQ(pickedunit, 1);
     EXPECT_EQ(gs, GAME_NEXTUNIT);
-    EXPECT_EQ(ScriptedMouseReads(), 4);
+    EXPECT_FALSE(LeftButtonDown()) << "the press is used";
+    PollMouse(&mousex, &mousey);
+    EXPECT_FALSE(LeftButtonDown()) << "the button held on reads up";
+    EXPECT_EQ(ScriptedMouseReads(), 2) << "nothing waits for the release";
 
     struct Case {
         const char* name;

@@ -34,6 +34,7 @@ protected:
         soundon = 1;
         for (uint8_t& h : menuhover)
             h = 0;
+        ForgetMenuPresses();
         mousestate = {};
     }
     void TearDown() override
@@ -102,30 +103,43 @@ TEST_F(MenuStarTest, AnIconLightsUnderTheMouseAndSoundsOnceOnEntry)
     EXPECT_TRUE(clicks.empty());
 }
 
-TEST_F(MenuStarTest, APressActsOnceWhenLetGo)
+// As every menu button: the click is the release over the icon, and nothing waits for it.
+TEST_F(MenuStarTest, APressActsOnceLetGoOverTheIcon)
 {
-    PointAt(350 + 10, 75 + 10, true);
+    for (int frame = 0; frame < 3; frame++) {
+        PointAt(350 + 10, 75 + 10, true);
+        EXPECT_FALSE(DoSoundButton(0, Clicked, 7, -3)) << "held, frame " << frame;
+    }
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(soundsplayed, (std::vector<std::string>{ ".\\Sound\\GSButton.wav", ".\\Sound\\GSOK.wav" }));
+    EXPECT_EQ(CellAt(backbuffer, 350 + 50, 75 + 25), (Probe{ SHEET_MENUICONS, 0 })) << "lit while held";
+    PointAt(350 + 20, 75 + 20);
     EXPECT_TRUE(DoSoundButton(0, Clicked, 7, -3));
     EXPECT_EQ(clicks, (std::vector<std::pair<int32_t, int32_t>>{ { 7, -3 } }));
-    EXPECT_EQ(soundsplayed, (std::vector<std::string>{ ".\\Sound\\GSButton.wav", ".\\Sound\\GSOK.wav" }));
     EXPECT_FALSE(DoSoundButton(0, Clicked, 7, -3)) << "the button is up again";
     EXPECT_EQ(clicks.size(), 1u);
 
-    // The press holds the frame while the mouse is read; letting go outside the icon still acts.
+    // Let go elsewhere, nothing happens; nor does a press from before the menu was shown anew.
     clicks.clear();
     PointAt(350 + 10, 75 + 10, true);
-    ClearInputScript();
-    ScriptMouse(300, 200, 1, 3);
-    EXPECT_TRUE(DoSoundButton(0, Clicked, 1, 1));
-    EXPECT_EQ(ScriptedMouseReads(), 4);
-    EXPECT_EQ(mousex, 660);
-    EXPECT_EQ(mousey, 285);
-    EXPECT_EQ(clicks.size(), 1u);
+    DoSoundButton(0, Clicked, 1, 1);
+    PointAt(10, 10);
+    EXPECT_FALSE(DoSoundButton(0, Clicked, 1, 1));
+    PointAt(350 + 10, 75 + 10);
+    EXPECT_FALSE(DoSoundButton(0, Clicked, 1, 1));
+    PointAt(350 + 10, 75 + 10, true);
+    DoSoundButton(0, Clicked, 1, 1);
+    ForgetMenuPresses();
+    PointAt(350 + 10, 75 + 10);
+    EXPECT_FALSE(DoSoundButton(0, Clicked, 1, 1));
+    EXPECT_TRUE(clicks.empty());
 
     // With the sound option off the button is silent.
     soundon = 0;
     soundsplayed.clear();
     PointAt(98 + 10, 299 + 10, true);
+    DoSoundButton(7, nullptr, 0, 0);
+    PointAt(98 + 10, 299 + 10);
     EXPECT_TRUE(DoSoundButton(7, nullptr, 0, 0));
     EXPECT_TRUE(soundsplayed.empty());
 }

@@ -12,6 +12,7 @@
 #include "game/shell/fonts.h"
 #include "game/shell/images.h"
 #include "game/shell/input.h"
+#include "game/view/pointer.h"
 #include "game/shell/shell.h"
 #include "game/view/commandmode.h"
 #include "game/view/unitpanel.h"
@@ -255,7 +256,7 @@ TEST_F(UnitPanelTest, SpellsThatCannotBeCastAreShadedAndCannotBePicked)
             const bool shaded = LayerAt(backbuffer, slotx[s], sloty[s], PATCH_RANGE) == Probe{ SHEET_TERRAIN, 195 };
             EXPECT_EQ(shaded, !usable[s]) << c.name << " spell " << s;
 
-            // A click picks a usable spell only, and holds until the button is let go.
+            // A press picks a usable spell only.
             commandmode = COMMAND_MOVE;
             commandflag = 1;
             map[0][0].mark = 1;
@@ -308,7 +309,7 @@ TEST_F(UnitPanelTest, AimingShowsThePickedSpellLargeAndItsCancel)
     mousey = 560;
     drawn = Draw(0, unit);
     EXPECT_NE(Find(drawn, "Storm"), nullptr);
-    // A press on the cancel icon ends the aiming once let go.
+    // A press on the cancel icon ends the aiming.
     mousex = 770;
     mousey = 570;
     mousestate.buttons[0] = KEY_DOWNBIT;
@@ -339,24 +340,24 @@ TEST_F(UnitPanelTest, AnotherPlayersUnitHidesItsManaAndHasNoCommands)
         EXPECT_EQ(CellAt(backbuffer, 5 + 39, y + 39).sheet, SHEET_ICONS) << "button at " << y;
 }
 
-TEST_F(UnitPanelTest, ButtonsActOnceTheButtonIsLetGo)
+TEST_F(UnitPanelTest, ButtonsActOnceAtThePress)
 {
     struct Case {
         const char* name;
         int32_t y;
         int32_t hits;
         int32_t gs, mode;
-        int32_t reads;              // mouse reads of the hold: three held, the fourth let go
+        bool used;                  // the press did its work: the button held on reads up
         const char* title;
         const char* help;
     };
     const Case cases[] = {
-        { "Attack", 50, 2, GAME_UNITTURN, COMMAND_ATTACK, 4, "Attack",
+        { "Attack", 50, 2, GAME_UNITTURN, COMMAND_ATTACK, true, "Attack",
           "Attack enemies with the currently selected unit (TAB)." },
-        { "Attack with one action", 50, 1, GAME_UNITTURN, COMMAND_MOVE, 0, "Attack",
+        { "Attack with one action", 50, 1, GAME_UNITTURN, COMMAND_MOVE, false, "Attack",
           "Attack enemies with the currently selected unit (TAB)." },
-        { "Next Unit", 90, 2, GAME_NEXTUNIT, COMMAND_MOVE, 4, "Next Unit", "Selects the next unit in your army (W)" },
-        { "End Turn", 130, 2, GAME_ENDTURNOPEN, COMMAND_MOVE, 4, "End Turn",
+        { "Next Unit", 90, 2, GAME_NEXTUNIT, COMMAND_MOVE, true, "Next Unit", "Selects the next unit in your army (W)" },
+        { "End Turn", 130, 2, GAME_ENDTURNOPEN, COMMAND_MOVE, true, "End Turn",
           "Ends your turn and begins the next player's turn (CTRL+SPACE)." },
     };
     for (const Case& c : cases) {
@@ -365,14 +366,16 @@ TEST_F(UnitPanelTest, ButtonsActOnceTheButtonIsLetGo)
         U().hits = c.hits;
         mousex = 20;
         mousey = c.y;
-        mousestate.buttons[0] = KEY_DOWNBIT;
         ClearInputScript();
-        ScriptMouse(0, 0, 1, 3);
+        ScriptMouse(0, 0, 1, 4);        // held for four reads
+        PollMouse(&mousex, &mousey);
         const std::vector<DrawnText> drawn = Draw(0, unit);
-        mousestate = {};
         EXPECT_EQ(gs, c.gs) << c.name;
         EXPECT_EQ(commandmode, c.mode) << c.name;
-        EXPECT_EQ(ScriptedMouseReads(), c.reads) << c.name;
+        PollMouse(&mousex, &mousey);
+        EXPECT_EQ(LeftButtonDown(), !c.used) << c.name << ": the next read";
+        EXPECT_EQ(ScriptedMouseReads(), 2) << c.name << ": nothing waits for the release";
+        mousestate = {};
         const DrawnText* title = Find(drawn, c.title);
         const DrawnText* help = Find(drawn, c.help);
         ASSERT_NE(title, nullptr) << c.name;

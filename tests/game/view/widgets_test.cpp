@@ -222,16 +222,18 @@ TEST_F(WidgetTest, AClickInTheShopsStripRefundsAndTheNextTakesItsPlace)
     EXPECT_EQ(p[0].bought[1].type, 2);
     EXPECT_EQ(LayerAt(backbuffer, 60, 540, PATCH_ICON), (Probe{ SHEET_UNITS, 2 })) << "drawn in the same frame";
     EXPECT_EQ(LayerAt(backbuffer, 100, 540, PATCH_ICON), (Probe{ SHEET_NONE, -1 }));
-    EXPECT_FALSE(LeftButtonDown()) << "held until let go";
-    EXPECT_EQ(ScriptedMouseReads(), 1);
+    EXPECT_FALSE(LeftButtonDown()) << "the press is used";
 
     // Held over three reads it refunds one unit all the same.
-    PointAt(20 + 10, 540 + 10, true);
-    ScriptMouse(0, 0, 1, 2);
-    DrawShopBoughtUnits();
+    PointAt(20 + 10, 540 + 10);
+    ScriptMouse(0, 0, 1, 3);
+    for (int read = 0; read < 3; read++) {
+        PollMouse(&mousex, &mousey);
+        DrawShopBoughtUnits();
+    }
     EXPECT_EQ(p[0].bought.size(), 1u);
     EXPECT_EQ(p[0].gold, 560);
-    EXPECT_EQ(ScriptedMouseReads(), 4);
+    EXPECT_EQ(ScriptedMouseReads(), 3);
 
     // Without a press nothing changes.
     PointAt(20 + 10, 540 + 10);

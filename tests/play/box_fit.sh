@@ -1,0 +1,64 @@
+#!/bin/sh
+# Every message box opens whole and centred on an 800 x 600 screen: the updater's and the installer's
+# longest texts with long paths (boxfit shows them through the programs' own code), and the game's
+# start-up failure, met by starting it in a folder without its files. Pictures go to <out>.
+#
+#   box_fit.sh <boxfit> <Gorvanel> <out>
+set -u
+boxfit=$1
+game=$2
+out=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+
+"$(dirname "$0")/withx.sh" 800x600x24 sh -c '
+    boxfit=$1; game=$2; out=$3; work=$4
+    cd "$work" || exit 2
+    # The top-level windows with a name but the ones given: "id name" a line.
+    named() { xwininfo -root -children | sed -n "s/^ *\(0x[0-9a-f]*\) \"\(.*\)\": .*/\1 \2/p" | grep -v -e "^${1:-none} "; }
+    . "$5/boxplace.sh"
+    # check <n> <window to leave out>: the next box of the program is whole and centred; answered.
+    check() {
+        i=0
+        while [ -z "$(named "$2")" ]; do
+            i=$((i + 1))
+            kill -0 $pid 2>/dev/null || return 1
+            [ $i -gt 300 ] && { echo "box $1 never opened" >&2; kill $pid; exit 1; }
+            sleep 0.1
+        done
+        sleep 0.3
+        box=$(named "$2" | head -n 1)
+        id=${box%% *}
+        import -window root "$out/box-$1.png"
+        whole_and_centred "$id" "$1 \"${box#* }\"" || { kill $pid; exit 1; }
+        echo "box $1 \"${box#* }\": $x,$y, $w x $h"
+        xdotool windowfocus "$id" key Return
+        while xwininfo -id "$id" >/dev/null 2>&1; do sleep 0.1; done
+    }
+
+    "$boxfit" > shown.txt &
+    pid=$!
+    n=0
+    while :; do
+        n=$((n + 1))
+        check "$n" "" || break
+    done
+    wait $pid || { echo "boxfit failed" >&2; exit 1; }
+    shown=$(wc -l < shown.txt)
+    [ $((n - 1)) -eq "$shown" ] || { echo "$shown boxes shown, $((n - 1)) measured" >&2; exit 1; }
+
+    # The game in a folder without its files: its window, then the box that says so.
+    mkdir empty && cd empty
+    "$game" > ../game.log 2>&1 &
+    pid=$!
+    i=0
+    while [ -z "$(named)" ]; do
+        i=$((i + 1)); [ $i -gt 300 ] && { echo "the game opened no window" >&2; kill $pid; exit 1; }
+        sleep 0.1
+    done
+    main=$(named | head -n 1); main=${main%% *}
+    check game "$main" || { echo "the game showed no box" >&2; cat ../game.log >&2; exit 1; }
+    wait $pid
+    echo "every box whole on the screen"
+' sh "$boxfit" "$game" "$out" "$work" "$(cd "$(dirname "$0")" && pwd)"
