@@ -48,7 +48,7 @@ bool Takes(const FuzzEntry& target, const std::vector<uint8_t>& bytes)
     }
     if (name == "wave") {
         Module* const module = OpenModuleFromBytes(SoundModuleBytes({{"WAVE", "seed", bytes}}));
-        SoundBuffer record{nullptr, 0};
+        SoundBuffer record{};
         ResLoad(&record, "seed", module);
         FreeSoundChunk(record.buffer);
         CloseModule(module);

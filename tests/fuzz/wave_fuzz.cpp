@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Module* const module = OpenModuleFromBytes(SoundModuleBytes({{"WAVE", "sound", Bytes(data, data + size)}}));
     if (!module)
         abort();    // the wrapping is ours and always valid
-    SoundBuffer record{nullptr, 0};
+    SoundBuffer record{};
     ResLoad(&record, "sound", module);
     if (record.loaded != (record.buffer != nullptr))
         abort();

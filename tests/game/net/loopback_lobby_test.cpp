@@ -161,16 +161,18 @@ TEST_F(LoopbackTest, EachWayAJoinFailsSaysWhyOnALineOfItsOwn)
                 EXPECT_EQ(LastHeardError().text, c.text) << c.what;
                 EXPECT_EQ(LastHeardError().next, GAME_JOIN) << c.what;
                 EXPECT_FALSE(netstarted) << c.what;
-                if (c.far == LISTENER && !c.closes)
+                if (c.far == LISTENER && !c.closes) {
                     EXPECT_TRUE(listener.WaitEnd()) << c.what << ": the game hangs up";
+                }
             }
         } else {
             EXPECT_EQ(LastHeardError().title, "") << c.what;
             EXPECT_TRUE(netstarted) << c.what;
             EXPECT_EQ(p.size(), 1u) << c.what;
         }
-        if (*c.logged)
+        if (*c.logged) {
             EXPECT_TRUE(Logged(c.logged)) << c.what << '\n' << log;
+        }
         NetCleanup();
         ResetGameState();
         UseRealClock();
