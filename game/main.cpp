@@ -7,6 +7,7 @@
 #include "game/net/carrier.h"
 #include "game/screens/control.h"
 #include "game/screens/listener.h"
+#include "game/shell/holds.h"
 #include "platform/clock.h"
 
 int main()
@@ -15,6 +16,9 @@ int main()
     // machines goes out on the network.
     ShowRulesOnScreen();
     CarryRulesPosts();
+    // A test of the real window may hold the moments it photographs (game/shell/holds.h).
+    if (const char* const hold = getenv("GORVANEL_HOLD"))
+        HoldMomentsIn(hold);
     // The headless back end serves the multi-process tests: no window, the same game, and time that
     // passes only as the game waits, so the splash and the screens' pauses take no real time.
     const char* const headless = getenv("GORVANEL_HEADLESS");

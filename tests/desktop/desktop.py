@@ -37,9 +37,7 @@ from pictures import *  # noqa: E402,F401,F403  (the screens and their checks)
 
 OVERALL = 1700          # seconds for the whole run; the test runner allows 1800
 POLL = 0.1              # seconds between two looks at a state that does not hold yet
-STEP = 0.02             # seconds a held game runs between two pictures of its start
 STR_PORT = 50003        # the string module's TCP port
-SPLASHLINES = 6         # "Loading Image" lines in the log when the loading bar is about to show
 
 
 class Failure(Exception):
@@ -80,6 +78,10 @@ class Desk:
         os.symlink(module, os.path.join(self.dir, 'Tessarine.dll'))
         with open(os.path.join(self.dir, 'gorvanel.ini'), 'w') as ini:
             ini.write('[Gorvanel Preferences]\n\nmusic=0\nsound=0\ngrid=0\nminimap=1\n')
+        # The game holds the moments that pass too quickly to be photographed here, each until a file
+        # of its name is put in this folder.
+        self.holds = os.path.join(self.dir, 'holds')
+        os.makedirs(self.holds)
         self.xvfb = None
         self.game = None
         self.display = None
@@ -99,6 +101,7 @@ class Desk:
         e = dict(os.environ)
         e['DISPLAY'] = self.display
         e['SDL_AUDIODRIVER'] = 'dummy'
+        e['GORVANEL_HOLD'] = self.holds
         for k in ('GORVANEL_HEADLESS', 'GORVANEL_CONTROL'):
             e.pop(k, None)
         return e
@@ -112,18 +115,9 @@ class Desk:
         if self.game.poll() is not None:
             raise Failure('%s: the game ended (exit code %d)' % (self.name, self.game.returncode))
 
-    def hold(self):
-        """Stops the game where it is (all its threads), until release."""
-        self.running()
-        os.kill(self.game.pid, signal.SIGSTOP)
-        pid, status = os.waitpid(self.game.pid, os.WUNTRACED)
-        if pid and not os.WIFSTOPPED(status):
-            self.game.returncode = os.waitstatus_to_exitcode(status)
-            self.running()
-
-    def release(self):
-        if self.game.returncode is None:
-            os.kill(self.game.pid, signal.SIGCONT)
+    def let_go(self, moment):
+        """The game goes on from a moment it holds."""
+        open(os.path.join(self.holds, moment), 'w').close()
 
     # Input, paced as a person's: the game reads it frame by frame, and a press lands where the
     # pointer was in the frame that reads it.
@@ -171,9 +165,8 @@ class Desk:
                 proc.wait()
 
 
-def await_screen(desk, stage, check, act=None):
-    """Photographs the desk until its picture passes the check (acting on each other picture first when
-    act is given); that picture is kept as the stage's."""
+def await_screen(desk, stage, check):
+    """Photographs the desk until its picture passes the check; that picture is kept as the stage's."""
     found = []
 
     def look():
@@ -182,8 +175,6 @@ def await_screen(desk, stage, check, act=None):
         if not why:
             found.append(pic)
             return None
-        if act:
-            act(pic)
         return why
     wait_until('%s: the %s screen' % (desk.name, stage), look)
     desk.keep(found[0], stage)
@@ -319,39 +310,15 @@ def unit_turn_lost(pl, host):
 # The stages, in the order a person meets them.
 
 def watch_start(d, failures):
-    """The splash and the logo of one desk. Each can last less than a picture takes on a busy machine,
-    so once the log shows the loading is under way the game is held while its window is photographed,
-    and let go on in short steps until the screen shows."""
-    def step_until(stage, check, later):
-        while True:
-            d.hold()
-            try:
-                pic = d.snap()
-                if holds(pic, check):
-                    d.keep(pic, stage)
-                    if stage == 'intro':
-                        d.key('space')              # a key ends the logo
-                    return
-                if holds(pic, later):
-                    d.keep(pic, stage)
-                    raise Failure('%s: the %s screen passed before it was photographed' % (d.name, stage))
-                if time.time() > deadline:
-                    raise Failure('waited for %s: the %s screen; saw %s' % (d.name, stage, check(pic) or not_blank(pic)))
-            finally:
-                d.release()
-            time.sleep(STEP)
-
-    def log_shows(text, least):
-        while d.count(text) < least:
-            d.running()
-            if time.time() > deadline:
-                raise Failure('waited for %s: "%s" %d times in its log; saw %d' % (d.name, text, least, d.count(text)))
-            time.sleep(0.01)
+    """The loading bar and the logo of one desk. Each can pass before a picture is taken on a busy
+    machine: the game holds each where it is until the driver has photographed it and lets it go. The
+    logo and the intro then end by themselves: a key would end them sooner, but nothing on the screen
+    would tell a key read from one lost."""
     try:
-        log_shows('Loading Image', SPLASHLINES)
-        step_until('splash', SPLASH, INTRO)
-        log_shows('Total images:', 1)
-        step_until('intro', INTRO, any_of(LETTERS, NAME))
+        for moment, stage, check in (('loadbar', 'splash', SPLASH), ('logo', 'intro', INTRO)):
+            await_log(d, 'Held: %s.' % moment, what='the %s held' % moment)
+            await_screen(d, stage, check)
+            d.let_go(moment)
     except Exception as e:   # noqa: BLE001  (handed to the main thread)
         failures.append(e)
 
@@ -367,15 +334,7 @@ def arrive(desks):
     if failures:
         raise failures[0]
     for d in desks:
-        ended = []
-
-        def end_intro(pic, d=d, ended=ended):
-            if not ended and holds(pic, LETTERS):
-                d.key('space')                      # a key ends the intro
-                ended.append(True)
-        await_screen(d, 'name', NAME, act=end_intro)
-        # A key that ended the intro as it was ending anyway may have reached the name.
-        d.key(*['BackSpace'] * 10)
+        await_screen(d, 'name', NAME)
         d.type(d.name)
         await_screen(d, 'name-typed', NAMETYPED)
         d.click(695, 570)                           # "Accept"
@@ -596,15 +555,16 @@ def await_synced(pl, host):
 
 
 MISSED = "Couldn't find the unit called"    # a hot key without a living unit
-READ = 60           # seconds a pressed key may take to show what it does; a key still without it was not read
+READ = 60           # seconds a key or click may take to show what it does; one still without it was not read
+# What the log says of a step the game refused; a step it made is seen by the others.
+REFUSED = ('Insufficient moves.', 'Walking off the map.', 'Walking onto a forcefield.', 'Square occupied.')
 
 
-def press(pl, host, key, what, done):
-    """Presses a key of the acting unit once and waits until done() holds. The game reads every key
-    pressed in its turn, in the order they came, so a key whose effect never comes was not read: that
-    fails, and the key is never pressed again."""
+def await_read(pl, host, what, done, effect):
+    """Waits until done() holds after a key or click of the acting unit (what), done once. The game reads
+    every key and click in its turn, in the order they came, so one whose effect never comes was not
+    read: that fails, and it is never done again."""
     d = pl.desk
-    d.key(key)
     end = time.time() + READ
 
     def look():
@@ -612,10 +572,16 @@ def press(pl, host, key, what, done):
             return None
         unit_turn_lost(pl, host)
         if time.time() > end:
-            raise Failure('%s: the key %s pressed once, and in %d s no sign that the game read it (%s)'
-                          % (d.name, key, READ, what))
-        return 'the key %s pressed once, %s not yet' % (key, what)
-    wait_until('%s: %s' % (d.name, what), look)
+            raise Failure('%s: %s done once, and in %d s no sign that the game read it (%s)'
+                          % (d.name, what, READ, effect))
+        return '%s done once, %s not yet' % (what, effect)
+    wait_until('%s: %s' % (d.name, effect), look)
+
+
+def press(pl, host, key, what, done):
+    """Presses a key of the acting unit once and waits until done() holds (await_read)."""
+    pl.desk.key(key)
+    await_read(pl, host, 'the key %s' % key, done, what)
 
 
 def turn_seen_over(pl, host):
@@ -665,10 +631,46 @@ def ready(pl, host):
           lambda: not holds_turn(pl, host) or d.count(MISSED) > missed)
 
 
+# Points of the minimap far enough inside it that the frame round the view they bring is whole.
+FARVIEWS = [(MINIMAP[0] + 45, MINIMAP[1] + 30), (MINIMAP[2] - 45, MINIMAP[1] + 30),
+            (MINIMAP[0] + 45, MINIMAP[3] - 30), (MINIMAP[2] - 45, MINIMAP[3] - 30)]
+FRAMENEAR = 12      # minimap pixels between a point clicked there and the middle of the view it brought
+
+
+def own_unit_in_middle(pl, pic):
+    colour = badge(pic, *CENTRE)
+    return colour is not None and near(colour, pl.colour, 30)
+
+
+def view_elsewhere(pl, host):
+    """Moves the view off the acting unit by a click on the minimap, on the part of it farthest from the
+    view, done once a picture shows the view there with none of his units in its middle. The pointer
+    then rests where it rested."""
+    d = pl.desk
+    middle = view_frame(d.snap())
+    if middle is None:
+        raise Failure('%s: no view frame on the minimap' % d.name)
+    for target in sorted(FARVIEWS, key=lambda t: -((t[0] - middle[0]) ** 2 + (t[1] - middle[1]) ** 2)):
+        d.click(*target)
+        found = []
+
+        def there():
+            pic = d.snap()
+            now = view_frame(pic)
+            found[:] = [pic]
+            return now is not None and abs(now[0] - target[0]) <= FRAMENEAR and abs(now[1] - target[1]) <= FRAMENEAR
+        await_read(pl, host, 'the click on the minimap at (%d, %d)' % target, there, 'the view moved there')
+        d.point(*PARK)
+        if not own_unit_in_middle(pl, found[0]):
+            return
+    raise Failure('%s: each part of the map the minimap can show has one of his units in the middle' % d.name)
+
+
 def centre(pl, host):
-    """The view on the acting unit ('c'), done once the game has read its keys after it."""
-    pl.desk.key('c')
-    ready(pl, host)
+    """The view on the acting unit ('c'). What C does shows only while the view is elsewhere: the view is
+    first moved off the unit, and C is read once a picture shows his unit in the middle again."""
+    view_elsewhere(pl, host)
+    press(pl, host, 'c', 'the view centred on his unit', lambda: own_unit_in_middle(pl, pl.desk.snap()))
 
 
 def end_turn(pl, host):
@@ -734,16 +736,27 @@ def act(pl, host):
         rest(pl, host)
         return False
     before = pl.told('ACTION: Move')
-    d.key(ARROWS[steps_towards(*way)[pl.refused]])
+    refused = refusals(pl)
+    arrow = ARROWS[steps_towards(*way)[pl.refused]]
+    d.key(arrow)
+    # The next unit's key is read after the arrow: once it is, the arrow's step was made or refused.
     settle(pl, host)
     if pl.told('ACTION: Move') > before:
         pl.refused = 0
         pl.moves += 1
         if pl.moves == 1:
             await_screen(d, 'moved', WATCHING)
-    else:
+    elif refusals(pl) > refused:
         pl.refused += 1
+    else:
+        raise Failure('%s: the key %s pressed once: no step seen by %s and none refused in his log; the game did '
+                      'not read it' % (d.name, arrow, pl.observer.name))
     return False
+
+
+def refusals(pl):
+    """The steps his game refused, as its log says."""
+    return sum(1 for line in pl.desk.lines() if line in REFUSED)
 
 
 def play(desks):
@@ -835,7 +848,6 @@ def main():
         status = 1
         for d in desks:
             try:
-                d.release()
                 d.keep(d.snap(), 'failed')
                 print('the screen of %s: %s' % (d.name, os.path.join(out, 'desktop-%s-failed.png' % d.name)))
             except (Failure, subprocess.CalledProcessError, ValueError) as e:

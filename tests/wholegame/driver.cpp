@@ -181,12 +181,8 @@ Peer& Host()
 // From the intro to the main menu, and into the lobby.
 void Arrive()
 {
-    // The intro ends by itself after a while: each program is told at once to end it with a key, and
-    // runs that in its own order, however long the driver takes over the others.
-    for (Peer& p : peers) {
-        Send(p, "wait gs " + std::to_string(GS_INTRO));
-        Keys(p, std::to_string(KEY_SPACE) + " x5");
-    }
+    // The intro ends by itself after a while: each program was told before it started to end it with
+    // a key (tests/play/players.sh), and says so from its first frame.
     for (Peer& p : peers) {
         Expect(p, "gs " + std::to_string(GS_INTRO));
         Await(p, "gs " + std::to_string(GS_NAME));
