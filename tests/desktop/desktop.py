@@ -12,12 +12,15 @@ The games host and join on a free port of the test's own: each folder holds a co
 packed with that port, so a game running on this machine meanwhile is never in the way.
 
 Every wait is for something the driver can see (a screen, a line of a log, whose turn it is), all of
-them under one overall deadline. Every step rests on what cannot change under it: the logs say first
-whose turn it is and whether that player's game deploys or takes his units, and the screen is checked
-in a picture taken after that; a button that leaves a screen is pressed again only once a picture
-showed the screen left, and a key is pressed once: the game reads every key in the order it came, so
-a key whose effect does not come fails the run. A wait that can no longer end well (a game ended, a turn whose game takes no
-unit, no square left to deploy on) fails at once. Exit code 0 when every stage was reached and every
+them under one overall deadline. Every step rests on what cannot change under it: the moments that
+pass by themselves (the loading bar, the logo) are held by the game until they are photographed
+(GORVANEL_HOLD); the logs say first whose turn it is and whether that player's game deploys or takes
+his units, and the screen is checked in a picture taken after that; a button that leaves a screen is
+pressed again only once a picture showed the screen left, and a key is pressed once: the game reads
+every key in the order it came, and each key is checked by what it did (C by the view, an arrow by a
+step or a refusal in the log), so a key the game did not read fails the run. A wait that can no
+longer end well (a game ended, a turn whose game takes no unit, no square left to deploy on) fails at
+once. Exit code 0 when every stage was reached and every
 picture held what it must; otherwise the state waited for, what was seen instead, the three screens
 (desktop-<player>-failed.png) and the programs' logs.
 """
