@@ -638,6 +638,7 @@ def ready(pl, host):
 FARVIEWS = [(MINIMAP[0] + 45, MINIMAP[1] + 30), (MINIMAP[2] - 45, MINIMAP[1] + 30),
             (MINIMAP[0] + 45, MINIMAP[3] - 30), (MINIMAP[2] - 45, MINIMAP[3] - 30)]
 FRAMENEAR = 12      # minimap pixels between a point clicked there and the middle of the view it brought
+BLINK = 60          # seconds within which the blinking acting unit shows in a picture, on a slow machine too
 
 
 def own_unit_in_middle(pl, pic):
@@ -645,10 +646,16 @@ def own_unit_in_middle(pl, pic):
     return colour is not None and near(colour, pl.colour, 30)
 
 
+def near_frame(pic, point):
+    """Whether the minimap's view frame is round the point."""
+    now = view_frame(pic)
+    return now is not None and abs(now[0] - point[0]) <= FRAMENEAR and abs(now[1] - point[1]) <= FRAMENEAR
+
+
 def view_elsewhere(pl, host):
     """Moves the view off the acting unit by a click on the minimap, on the part of it farthest from the
     view, done once a picture shows the view there with none of his units in its middle. The pointer
-    then rests where it rested."""
+    then rests where it rested. The point the view went to."""
     d = pl.desk
     middle = view_frame(d.snap())
     if middle is None:
@@ -658,22 +665,31 @@ def view_elsewhere(pl, host):
         found = []
 
         def there():
-            pic = d.snap()
-            now = view_frame(pic)
-            found[:] = [pic]
-            return now is not None and abs(now[0] - target[0]) <= FRAMENEAR and abs(now[1] - target[1]) <= FRAMENEAR
+            found[:] = [d.snap()]
+            return near_frame(found[0], target)
         await_read(pl, host, 'the click on the minimap at (%d, %d)' % target, there, 'the view moved there')
         d.point(*PARK)
         if not own_unit_in_middle(pl, found[0]):
-            return
+            return target
     raise Failure('%s: each part of the map the minimap can show has one of his units in the middle' % d.name)
 
 
 def centre(pl, host):
     """The view on the acting unit ('c'). What C does shows only while the view is elsewhere: the view is
-    first moved off the unit, and C is read once a picture shows his unit in the middle again."""
-    view_elsewhere(pl, host)
-    press(pl, host, 'c', 'the view centred on his unit', lambda: own_unit_in_middle(pl, pl.desk.snap()))
+    first moved off the unit, where nothing else moves it, and C is read once a picture shows the view
+    gone from there. The acting unit blinks, so his unit in the middle is looked for over a while
+    (BLINK) once the view moved."""
+    away = view_elsewhere(pl, host)
+    press(pl, host, 'c', 'the view moved back to his unit', lambda: not near_frame(pl.desk.snap(), away))
+    end = time.time() + BLINK
+
+    def shown():
+        if own_unit_in_middle(pl, pl.desk.snap()):
+            return None
+        if time.time() > end:
+            raise Failure('%s: C moved the view, but in %d s none of his units showed in its middle' % (pl.desk.name, BLINK))
+        return 'none of his units in the middle of the view'
+    wait_until('%s: the view centred on his unit' % pl.desk.name, shown)
 
 
 def end_turn(pl, host):
