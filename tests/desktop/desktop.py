@@ -680,7 +680,10 @@ def centre(pl, host):
     gone from there. The acting unit blinks, so his unit in the middle is looked for over a while
     (BLINK) once the view moved."""
     away = view_elsewhere(pl, host)
-    press(pl, host, 'c', 'the view moved back to his unit', lambda: not near_frame(pl.desk.snap(), away))
+    def moved():
+        pic = pl.desk.snap()
+        return view_frame(pic) is not None and not near_frame(pic, away)
+    press(pl, host, 'c', 'the view moved back to his unit', moved)
     end = time.time() + BLINK
 
     def shown():
