@@ -7,6 +7,7 @@
 #include "game/net/carrier.h"
 #include "game/screens/control.h"
 #include "game/screens/listener.h"
+#include "game/shell/holds.h"
 #include "platform/clock.h"
 
 int main()
@@ -21,6 +22,9 @@ int main()
         fprintf(stderr, "Gorvanel: the control folder %s cannot be used\n", control);
         return 1;
     }
+    // A test of the real window may hold the moments it photographs (game/shell/holds.h).
+    if (const char* const hold = getenv("GORVANEL_HOLD"))
+        HoldMomentsIn(hold);
     const char* const headless = getenv("GORVANEL_HEADLESS");
     if (headless && strcmp(headless, "1") == 0) {
         // The headless back end serves the multi-process tests: no window, the same game, and time that

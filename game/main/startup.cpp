@@ -21,6 +21,7 @@
 #include "game/shell/display.h"
 #include "game/shell/fonts.h"
 #include "game/shell/gdiobjects.h"
+#include "game/shell/holds.h"
 #include "game/shell/images.h"
 #include "game/shell/input.h"
 #include "game/shell/loader.h"
@@ -233,6 +234,7 @@ bool StartGame()
     DrawSurface(LOGOX, LOGOY, imglogo);
     FlipScreen();
     debuglog << "Splash shown." << std::endl;
+    HoldMoment("logo");
     SplashWait(splashstart);
     StopAllSongs();
     // A player who closed the window waits for nothing more: the main loop takes the close at once.

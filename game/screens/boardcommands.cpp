@@ -115,15 +115,15 @@ void CommandMove()
     WaitKeyRelease(pressed->key);
     const Unit& u = ActingUnit();
     const int32_t tx = u.x + pressed->dx, ty = u.y + pressed->dy;
-    if (u.moves <= 0 || !InBounds(tx, ty) || map[tx][ty].counter2 != 0)
+    // A refused step leaves its reason in the log, so that every press shows what became of it.
+    if (!CommandStep(tx, ty))
         return;
-    if (!IsSquareFree(currplayer, currunit, tx, ty, 0)) {
+    // A step into an enemy's square readies the attack instead; the attack itself still needs a click.
+    if (u.moves > 0 && InBounds(tx, ty) && map[tx][ty].counter2 == 0 && !IsSquareFree(currplayer, currunit, tx, ty, 0)) {
         const UnitRef there = FindUnit(UnitIdAt(tx, ty));
         if (u.hits > 1 && there.player >= 0 && there.player != currplayer)
             SetMode(COMMAND_ATTACK);
-        return;
     }
-    CommandStep(tx, ty);
 }
 
 bool CommandAttack()

@@ -4,6 +4,7 @@
 #include "common/module.h"
 #include "game/shell/debuglog.h"
 #include "game/shell/display.h"
+#include "game/shell/holds.h"
 #include "game/shell/loader.h"
 
 Surface imgload, imgloadfade;
@@ -132,6 +133,7 @@ bool LoadImages()
         return true;
     // The player sees the bar before the first picture is decoded: that is the heavy part of start-up.
     ShowLoadBar();
+    HoldMoment("loadbar");
     Workers workers;
     for (const LoadStep& step : loadorder) {
         if (step.module < 0) {

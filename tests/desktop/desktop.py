@@ -12,12 +12,15 @@ The games host and join on a free port of the test's own: each folder holds a co
 packed with that port, so a game running on this machine meanwhile is never in the way.
 
 Every wait is for something the driver can see (a screen, a line of a log, whose turn it is), all of
-them under one overall deadline. Every step rests on what cannot change under it: the logs say first
-whose turn it is and whether that player's game deploys or takes his units, and the screen is checked
-in a picture taken after that; a button that leaves a screen is pressed again only once a picture
-showed the screen left, and a key is pressed once: the game reads every key in the order it came, so
-a key whose effect does not come fails the run. A wait that can no longer end well (a game ended, a turn whose game takes no
-unit, no square left to deploy on) fails at once. Exit code 0 when every stage was reached and every
+them under one overall deadline. Every step rests on what cannot change under it: the moments that
+pass by themselves (the loading bar, the logo) are held by the game until they are photographed
+(GORVANEL_HOLD); the logs say first whose turn it is and whether that player's game deploys or takes
+his units, and the screen is checked in a picture taken after that; a button that leaves a screen is
+pressed again only once a picture showed the screen left, and a key is pressed once: the game reads
+every key in the order it came, and each key is checked by what it did (C by the view, an arrow by a
+step or a refusal in the log), so a key the game did not read fails the run. A wait that can no
+longer end well (a game ended, a turn whose game takes no unit, no square left to deploy on) fails at
+once. Exit code 0 when every stage was reached and every
 picture held what it must; otherwise the state waited for, what was seen instead, the three screens
 (desktop-<player>-failed.png) and the programs' logs.
 """
@@ -37,9 +40,7 @@ from pictures import *  # noqa: E402,F401,F403  (the screens and their checks)
 
 OVERALL = 1700          # seconds for the whole run; the test runner allows 1800
 POLL = 0.1              # seconds between two looks at a state that does not hold yet
-STEP = 0.02             # seconds a held game runs between two pictures of its start
 STR_PORT = 50003        # the string module's TCP port
-SPLASHLINES = 6         # "Loading Image" lines in the log when the loading bar is about to show
 
 
 class Failure(Exception):
@@ -80,6 +81,10 @@ class Desk:
         os.symlink(module, os.path.join(self.dir, 'Tessarine.dll'))
         with open(os.path.join(self.dir, 'gorvanel.ini'), 'w') as ini:
             ini.write('[Gorvanel Preferences]\n\nmusic=0\nsound=0\ngrid=0\nminimap=1\n')
+        # The game holds the moments that pass too quickly to be photographed here, each until a file
+        # of its name is put in this folder.
+        self.holds = os.path.join(self.dir, 'holds')
+        os.makedirs(self.holds)
         self.xvfb = None
         self.game = None
         self.display = None
@@ -99,6 +104,7 @@ class Desk:
         e = dict(os.environ)
         e['DISPLAY'] = self.display
         e['SDL_AUDIODRIVER'] = 'dummy'
+        e['GORVANEL_HOLD'] = self.holds
         for k in ('GORVANEL_HEADLESS', 'GORVANEL_CONTROL'):
             e.pop(k, None)
         return e
@@ -112,18 +118,9 @@ class Desk:
         if self.game.poll() is not None:
             raise Failure('%s: the game ended (exit code %d)' % (self.name, self.game.returncode))
 
-    def hold(self):
-        """Stops the game where it is (all its threads), until release."""
-        self.running()
-        os.kill(self.game.pid, signal.SIGSTOP)
-        pid, status = os.waitpid(self.game.pid, os.WUNTRACED)
-        if pid and not os.WIFSTOPPED(status):
-            self.game.returncode = os.waitstatus_to_exitcode(status)
-            self.running()
-
-    def release(self):
-        if self.game.returncode is None:
-            os.kill(self.game.pid, signal.SIGCONT)
+    def let_go(self, moment):
+        """The game goes on from a moment it holds."""
+        open(os.path.join(self.holds, moment), 'w').close()
 
     # Input, paced as a person's: the game reads it frame by frame, and a press lands where the
     # pointer was in the frame that reads it.
@@ -178,9 +175,8 @@ class Desk:
                 self.xvfb.wait()
 
 
-def await_screen(desk, stage, check, act=None):
-    """Photographs the desk until its picture passes the check (acting on each other picture first when
-    act is given); that picture is kept as the stage's."""
+def await_screen(desk, stage, check):
+    """Photographs the desk until its picture passes the check; that picture is kept as the stage's."""
     found = []
 
     def look():
@@ -189,8 +185,6 @@ def await_screen(desk, stage, check, act=None):
         if not why:
             found.append(pic)
             return None
-        if act:
-            act(pic)
         return why
     wait_until('%s: the %s screen' % (desk.name, stage), look)
     desk.keep(found[0], stage)
@@ -326,39 +320,15 @@ def unit_turn_lost(pl, host):
 # The stages, in the order a person meets them.
 
 def watch_start(d, failures):
-    """The splash and the logo of one desk. Each can last less than a picture takes on a busy machine,
-    so once the log shows the loading is under way the game is held while its window is photographed,
-    and let go on in short steps until the screen shows."""
-    def step_until(stage, check, later):
-        while True:
-            d.hold()
-            try:
-                pic = d.snap()
-                if holds(pic, check):
-                    d.keep(pic, stage)
-                    if stage == 'intro':
-                        d.key('space')              # a key ends the logo
-                    return
-                if holds(pic, later):
-                    d.keep(pic, stage)
-                    raise Failure('%s: the %s screen passed before it was photographed' % (d.name, stage))
-                if time.time() > deadline:
-                    raise Failure('waited for %s: the %s screen; saw %s' % (d.name, stage, check(pic) or not_blank(pic)))
-            finally:
-                d.release()
-            time.sleep(STEP)
-
-    def log_shows(text, least):
-        while d.count(text) < least:
-            d.running()
-            if time.time() > deadline:
-                raise Failure('waited for %s: "%s" %d times in its log; saw %d' % (d.name, text, least, d.count(text)))
-            time.sleep(0.01)
+    """The loading bar and the logo of one desk. Each can pass before a picture is taken on a busy
+    machine: the game holds each where it is until the driver has photographed it and lets it go. The
+    logo and the intro then end by themselves: a key would end them sooner, but nothing on the screen
+    would tell a key read from one lost."""
     try:
-        log_shows('Loading Image', SPLASHLINES)
-        step_until('splash', SPLASH, INTRO)
-        log_shows('Total images:', 1)
-        step_until('intro', INTRO, any_of(LETTERS, NAME))
+        for moment, stage, check in (('loadbar', 'splash', SPLASH), ('logo', 'intro', INTRO)):
+            await_log(d, 'Held: %s.' % moment, what='the %s held' % moment)
+            await_screen(d, stage, check)
+            d.let_go(moment)
     except Exception as e:   # noqa: BLE001  (handed to the main thread)
         failures.append(e)
 
@@ -374,15 +344,7 @@ def arrive(desks):
     if failures:
         raise failures[0]
     for d in desks:
-        ended = []
-
-        def end_intro(pic, d=d, ended=ended):
-            if not ended and holds(pic, LETTERS):
-                d.key('space')                      # a key ends the intro
-                ended.append(True)
-        await_screen(d, 'name', NAME, act=end_intro)
-        # A key that ended the intro as it was ending anyway may have reached the name.
-        d.key(*['BackSpace'] * 10)
+        await_screen(d, 'name', NAME)
         d.type(d.name)
         await_screen(d, 'name-typed', NAMETYPED)
         d.click(695, 570)                           # "Accept"
@@ -603,15 +565,16 @@ def await_synced(pl, host):
 
 
 MISSED = "Couldn't find the unit called"    # a hot key without a living unit
-READ = 60           # seconds a pressed key may take to show what it does; a key still without it was not read
+READ = 60           # seconds a key or click may take to show what it does; one still without it was not read
+# What the log says of a step the game refused; a step it made is seen by the others.
+REFUSED = ('Insufficient moves.', 'Walking off the map.', 'Walking onto a forcefield.', 'Square occupied.')
 
 
-def press(pl, host, key, what, done):
-    """Presses a key of the acting unit once and waits until done() holds. The game reads every key
-    pressed in its turn, in the order they came, so a key whose effect never comes was not read: that
-    fails, and the key is never pressed again."""
+def await_read(pl, host, what, done, effect):
+    """Waits until done() holds after a key or click of the acting unit (what), done once. The game reads
+    every key and click in its turn, in the order they came, so one whose effect never comes was not
+    read: that fails, and it is never done again."""
     d = pl.desk
-    d.key(key)
     end = time.time() + READ
 
     def look():
@@ -619,10 +582,16 @@ def press(pl, host, key, what, done):
             return None
         unit_turn_lost(pl, host)
         if time.time() > end:
-            raise Failure('%s: the key %s pressed once, and in %d s no sign that the game read it (%s)'
-                          % (d.name, key, READ, what))
-        return 'the key %s pressed once, %s not yet' % (key, what)
-    wait_until('%s: %s' % (d.name, what), look)
+            raise Failure('%s: %s done once, and in %d s no sign that the game read it (%s)'
+                          % (d.name, what, READ, effect))
+        return '%s done once, %s not yet' % (what, effect)
+    wait_until('%s: %s' % (d.name, effect), look)
+
+
+def press(pl, host, key, what, done):
+    """Presses a key of the acting unit once and waits until done() holds (await_read)."""
+    pl.desk.key(key)
+    await_read(pl, host, 'the key %s' % key, done, what)
 
 
 def turn_seen_over(pl, host):
@@ -672,10 +641,65 @@ def ready(pl, host):
           lambda: not holds_turn(pl, host) or d.count(MISSED) > missed)
 
 
+# Points of the minimap far enough inside it that the frame round the view they bring is whole.
+FARVIEWS = [(MINIMAP[0] + 45, MINIMAP[1] + 30), (MINIMAP[2] - 45, MINIMAP[1] + 30),
+            (MINIMAP[0] + 45, MINIMAP[3] - 30), (MINIMAP[2] - 45, MINIMAP[3] - 30)]
+FRAMENEAR = 12      # minimap pixels between a point clicked there and the middle of the view it brought
+BLINK = 60          # seconds within which the blinking acting unit shows in a picture, on a slow machine too
+
+
+def own_unit_in_middle(pl, pic):
+    colour = badge(pic, *CENTRE)
+    return colour is not None and near(colour, pl.colour, 30)
+
+
+def near_frame(pic, point):
+    """Whether the minimap's view frame is round the point."""
+    now = view_frame(pic)
+    return now is not None and abs(now[0] - point[0]) <= FRAMENEAR and abs(now[1] - point[1]) <= FRAMENEAR
+
+
+def view_elsewhere(pl, host):
+    """Moves the view off the acting unit by a click on the minimap, on the part of it farthest from the
+    view, done once a picture shows the view there with none of his units in its middle. The pointer
+    then rests where it rested. The point the view went to."""
+    d = pl.desk
+    middle = view_frame(d.snap())
+    if middle is None:
+        raise Failure('%s: no view frame on the minimap' % d.name)
+    for target in sorted(FARVIEWS, key=lambda t: -((t[0] - middle[0]) ** 2 + (t[1] - middle[1]) ** 2)):
+        d.click(*target)
+        found = []
+
+        def there():
+            found[:] = [d.snap()]
+            return near_frame(found[0], target)
+        await_read(pl, host, 'the click on the minimap at (%d, %d)' % target, there, 'the view moved there')
+        d.point(*PARK)
+        if not own_unit_in_middle(pl, found[0]):
+            return target
+    raise Failure('%s: each part of the map the minimap can show has one of his units in the middle' % d.name)
+
+
 def centre(pl, host):
-    """The view on the acting unit ('c'), done once the game has read its keys after it."""
-    pl.desk.key('c')
-    ready(pl, host)
+    """The view on the acting unit ('c'). What C does shows only while the view is elsewhere: the view is
+    first moved off the unit, where nothing else moves it, and C is read once a picture shows the view
+    gone from there. The acting unit blinks, so his unit in the middle is looked for over a while
+    (BLINK) once the view moved."""
+    away = view_elsewhere(pl, host)
+    def moved():
+        pic = pl.desk.snap()
+        return view_frame(pic) is not None and not near_frame(pic, away)
+    press(pl, host, 'c', 'the view moved back to his unit', moved)
+    end = time.time() + BLINK
+
+    def shown():
+        if own_unit_in_middle(pl, pl.desk.snap()):
+            return None
+        if time.time() > end:
+            raise Failure('%s: C moved the view, but in %d s none of his units showed in its middle' % (pl.desk.name, BLINK))
+        return 'none of his units in the middle of the view'
+    wait_until('%s: the view centred on his unit' % pl.desk.name, shown)
 
 
 def end_turn(pl, host):
@@ -741,16 +765,27 @@ def act(pl, host):
         rest(pl, host)
         return False
     before = pl.told('ACTION: Move')
-    d.key(ARROWS[steps_towards(*way)[pl.refused]])
+    refused = refusals(pl)
+    arrow = ARROWS[steps_towards(*way)[pl.refused]]
+    d.key(arrow)
+    # The next unit's key is read after the arrow: once it is, the arrow's step was made or refused.
     settle(pl, host)
     if pl.told('ACTION: Move') > before:
         pl.refused = 0
         pl.moves += 1
         if pl.moves == 1:
             await_screen(d, 'moved', WATCHING)
-    else:
+    elif refusals(pl) > refused:
         pl.refused += 1
+    else:
+        raise Failure('%s: the key %s pressed once: no step seen by %s and none refused in his log; the game did '
+                      'not read it' % (d.name, arrow, pl.observer.name))
     return False
+
+
+def refusals(pl):
+    """The steps his game refused, as its log says."""
+    return sum(1 for line in pl.desk.lines() if line in REFUSED)
 
 
 def play(desks):
@@ -842,7 +877,6 @@ def main():
         status = 1
         for d in desks:
             try:
-                d.release()
                 d.keep(d.snap(), 'failed')
                 print('the screen of %s: %s' % (d.name, os.path.join(out, 'desktop-%s-failed.png' % d.name)))
             except (Failure, subprocess.CalledProcessError, ValueError) as e:

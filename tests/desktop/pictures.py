@@ -128,13 +128,6 @@ def parchment(px):
     return px[0] > 170 and px[1] > 150 and px[2] > 100 and px[0] >= px[2]
 
 
-def any_of(*checks):
-    def check(pic):
-        whys = [c(pic) for c in checks]
-        return None if None in whys else ' and '.join(whys)
-    return check
-
-
 def share_of(box, test, least, what):
     def check(pic):
         if pic.share(box, test) < least:
@@ -192,8 +185,9 @@ def gold(px):
     return px[0] > 150 and px[1] > 100 and px[2] < 90 and px[0] > px[2] + 80
 
 
-SPLASH = all_of(share_of((220, 298, 330, 322), gold, 0.5, 'the gold of the loading bar'),
-                text_in((220, 255, 580, 285), 'the loading caption', 0.02),
+# The loading bar's first frame: its caption over the empty bar, in a stone box on black.
+SPLASH = all_of(text_in((220, 255, 580, 285), 'the loading caption', 0.02),
+                share_of((205, 255, 615, 345), stone, 0.6, 'the stone of the loading box'),
                 dark_box((0, 0, 800, 200), 'the top'))
 def not_money(pic):
     return None if MONEY(pic) else 'the money buttons, still'
@@ -267,16 +261,27 @@ def units_on_board(pic, skip=CENTRE):
     return found
 
 
+def view_frame(pic):
+    """The middle of the white frame the minimap draws round the part of the map in view, or None. The
+    frame is told from white dots on the minimap by its long sides."""
+    left, top, right, bottom = MINIMAP
+    white = {(x, y) for y in range(top, bottom) for x in range(left, right) if min(pic.at(x, y)) > 235}
+    rows = [y for y in range(top, bottom) if sum(1 for x in range(left, right) if (x, y) in white) >= 20]
+    columns = [x for x in range(left, right) if sum(1 for y in range(top, bottom) if (x, y) in white) >= 12]
+    if not rows or not columns:
+        return None
+    return (min(columns) + max(columns)) / 2, (min(rows) + max(rows)) / 2
+
+
 def mines_direction(pic):
     """From the view's middle towards the nearest mine on the minimap, or None."""
     box = MINIMAP
-    frame = [(x, y) for y in range(box[1], box[3]) for x in range(box[0], box[2]) if min(pic.at(x, y)) > 235]
+    middle = view_frame(pic)
     mines = [(x, y) for y in range(box[1], box[3]) for x in range(box[0], box[2])
              if yellow(pic.at(x, y))]
-    if not frame or not mines:
+    if not middle or not mines:
         return None
-    cx = (min(x for x, _ in frame) + max(x for x, _ in frame)) / 2
-    cy = (min(y for _, y in frame) + max(y for _, y in frame)) / 2
+    cx, cy = middle
     mx, my = min(mines, key=lambda m: (m[0] - cx) ** 2 + (m[1] - cy) ** 2)
     return mx - cx, my - cy
 
@@ -288,13 +293,3 @@ def steps_towards(dx, dy):
     first = horizontal + vertical if abs(dx) >= abs(dy) else vertical + horizontal
     rest = [s for s in ARROWS if s not in first]
     return first + rest
-
-
-def no_quit(pic):
-    if pic.share((10, 550, 200, 590), ebony) >= 0.5:
-        return 'the ebony Quit button: the name screen'
-    return None
-
-
-# The intro's word mark, its letters brightened, before the name screen.
-LETTERS = all_of(share_of((0, 25, 800, 80), blue_letters, 0.02, 'the word mark\'s blue letters'), no_quit)

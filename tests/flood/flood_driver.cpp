@@ -36,7 +36,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-enum { GS_LOBBY = 1, GS_MAINMENU = 3, GS_NAME = 7, GS_INTRO = 60, KEY_SPACE = 57 };
+enum { GS_LOBBY = 1, GS_MAINMENU = 3, GS_NAME = 7, GS_INTRO = 60 };
 enum { CHATS = 10, SLOWESTMS = 1000, MARGINMS = 50, CHATLINE = 200, CHATLINEMS = 100 };
 const size_t LOBBYFLOODBYTES = 24u << 20;
 
@@ -371,8 +371,8 @@ int main(int argc, char** argv)
     signal(SIGPIPE, SIG_IGN);
 
     if (gamehost) {
-        Await("gs " + std::to_string(GS_INTRO));
-        Command("keys " + std::to_string(KEY_SPACE) + " x5");
+        // The key that ends the intro was asked for before the program started (tests/play/players.sh).
+        Expect("gs " + std::to_string(GS_INTRO));
         Await("gs " + std::to_string(GS_NAME));
         Command("type Host");
         Await("frames 2");

@@ -65,12 +65,10 @@ start host
 start client
 
 port=$((20000 + $$ % 30000))
-# The intro ends at a key (Space, held for a few reads), or by itself after a while: each program is
-# told at once, and runs the wait and the key in its own order however long the other takes.
+# The intro ends at a key (Space, held for a few reads), or by itself after a while: each program was
+# told before it started (players.sh), and says so from its first frame.
 for who in host client; do
     send $who port $port
-    send $who wait gs 60
-    send $who keys 57 x5
 done
 for who in host client; do
     expect $who gs 60

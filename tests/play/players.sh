@@ -2,7 +2,8 @@
 # screens by its control folder (game/screens/control.h). Sourced; the caller sets $dist (the game
 # directory, absolute), $work (a scratch folder) and $pids, and gets, for a player named WHO:
 #   setup WHO      his own game folder in $work/WHO: links to the shipped files, his own preferences
-#                  (music off) and log, an empty commands file in ctl/
+#                  (music off) and log, and in ctl/ a commands file that ends the intro with a key
+#                  (answered "gs 60")
 #   start WHO      starts his program in the background there (its output in stdout.txt and
 #                  stderr.txt); its process id is in $pid_WHO
 setup() {
@@ -11,7 +12,10 @@ setup() {
         case $(basename "$f") in debug.txt|gorvanel.ini) ;; *) ln -s "$f" "$work/$1/" ;; esac
     done
     printf '[Gorvanel Preferences]\n\nmusic=0\nsound=1\ngrid=0\nminimap=1\n' > "$work/$1/gorvanel.ini"
-    : > "$work/$1/ctl/commands"
+    # The intro shows from the first frame and ends by itself on a clock that runs flat out: the key
+    # that ends it is asked for before the program starts, so the program reads the request in that
+    # frame, and a driver that waits for the intro cannot come too late.
+    printf 'wait gs 60\nkeys 57 x5\n' > "$work/$1/ctl/commands"
 }
 
 start() {

@@ -284,8 +284,8 @@ void Gather(bool typeaddress)
 // From the intro to the main menu, and into the lobby.
 void Arrive()
 {
-    // The intro ends by itself after a while: each program was told before it started to end it with a
-    // key (run_wholegame.sh), and runs that in its own order, however long the driver takes to start.
+    // The intro ends by itself after a while: each program was told before it started to end it with
+    // a key (tests/play/players.sh), and says so from its first frame.
     for (Peer& p : peers) {
         Expect(p, "gs " + std::to_string(GS_INTRO));
         Await(p, "gs " + std::to_string(GS_NAME));
@@ -418,15 +418,26 @@ void Shop(Peer& p, const Probe& probe)
 }
 
 
-// Leaving in the middle of the game: Esc, then the menu's "Quit Current Game".
+// Leaving in the middle of the game: Esc, then the menu's "Quit Current Game". The host's game goes on
+// meanwhile: the day may end before the key or the click is read, on a screen where Esc opens no menu,
+// or closing the menu; he then leaves at a later chance.
 void Leave(Peer& p)
 {
-    std::cout << p.name << " leaves the game" << std::endl;
     Keys(p, std::to_string(KEY_ESCAPE));
-    Await(p, "gs " + std::to_string(GS_MENU));
+    if (Look(p).Num("gs") != GS_MENU)
+        return;
     Shot(p, "menu");
     Click(p, 400, 150);
-    Await(p, "gs " + std::to_string(GS_MAINMENU));
+    for (int tries = 0;; tries++) {
+        const int gs = Look(p).Num("gs");
+        if (gs == GS_MAINMENU)
+            break;
+        if (gs == GS_WATCH || gs == GS_UNITTURN || gs == GS_DAYSUMMARY || gs == GS_SHOP || gs == GS_DEPLOY)
+            return;
+        if (tries > 500)
+            Fail(p.name + " never left the game by the menu (gs " + std::to_string(gs) + ")");
+    }
+    std::cout << p.name << " left the game" << std::endl;
     p.ingame = false;
 }
 

@@ -27,8 +27,7 @@ trap cleanup EXIT
 port=$((20000 + $$ % 30000))
 for who in host ann bo; do
     setup $who
-    # The intro ends by itself: the key that ends it sooner is waiting before the program starts.
-    printf 'port %s\nwait gs 60\nkeys 57 x5\n' "$port" >> "$work/$who/ctl/commands"
+    printf 'port %s\n' "$port" >> "$work/$who/ctl/commands"
     start $who
 done
 

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "game/model/state.h"
 #include "game/model/stats.h"
 #include "game/screens/boardcommands.h"
 #include "game/screens/states.h"
+#include "game/shell/debuglog.h"
 #include "game/shell/input.h"
 #include "game/view/commandmode.h"
 #include "game/view/geometry.h"
@@ -89,17 +91,18 @@ TEST_F(BoardCommands, ACostlySquareTakesWhatMovesAreLeft)
     EXPECT_EQ(Mover().moves, 0);
 }
 
-TEST_F(BoardCommands, RefusedStepsDoNothingAndSendNothing)
+TEST_F(BoardCommands, RefusedStepsDoNothingSendNothingAndSayWhyInTheLog)
 {
     const struct {
         const char* what;
         int32_t moves, startx;
         bool forcefield, ownunit;
+        const char* said;
     } cases[] = {
-        {"no moves left", 0, 5, false, false},
-        {"off the map", 3, 0, false, false},
-        {"a forcefield", 3, 5, true, false},
-        {"an own unit", 3, 5, false, true},
+        {"no moves left", 0, 5, false, false, "Insufficient moves.\n"},
+        {"off the map", 3, 0, false, false, "Walking off the map.\n"},
+        {"a forcefield", 3, 5, true, false, "Walking onto a forcefield.\n"},
+        {"an own unit", 3, 5, false, true, "Square occupied.\n"},
     };
     for (const auto& c : cases) {
         SetUpMover(c.moves);
@@ -108,11 +111,15 @@ TEST_F(BoardCommands, RefusedStepsDoNothingAndSendNothing)
             map[4][5].counter2 = 2;
         if (c.ownunit)
             Put(0, 4, 5, Buyable(0));
+        std::string log;
+        CaptureDebugLog(&log);
         Tap(KEY_LEFT);
         Frames(1);
+        CaptureDebugLog(nullptr);
         EXPECT_EQ(Mover().x, c.startx) << c.what;
         EXPECT_EQ(commandmode, COMMAND_MOVE) << c.what;
         EXPECT_TRUE(Sent().empty()) << c.what;
+        EXPECT_NE(log.find(c.said), std::string::npos) << c.what << ": " << log;
     }
 }
 
@@ -122,11 +129,15 @@ TEST_F(BoardCommands, AnArrowIntoAnEnemyTurnsToAttackWithTheActionsForIt)
         SetUpMover(3);
         p[0].units[0].hits = hits;
         Put(1, 4, 5, Buyable(0));
+        std::string log;
+        CaptureDebugLog(&log);
         Tap(KEY_LEFT);
         Frames(1);
+        CaptureDebugLog(nullptr);
         EXPECT_EQ(Mover().x, 5);
         EXPECT_EQ(commandmode, hits > 1 ? COMMAND_ATTACK : COMMAND_MOVE) << hits;
         EXPECT_TRUE(Sent().empty());
+        EXPECT_NE(log.find("Square occupied.\n"), std::string::npos) << log;
     }
 }
 
