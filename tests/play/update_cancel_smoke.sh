@@ -100,8 +100,15 @@ for how in SIGTERM close; do
         await "no window" shown
         requests() { grep -c "^GET .*PKG.000" "$serverlog"; }
         before=$(requests)
-        xdotool mousemove --window "$win" 200 167 click 1
-        began() { [ "$(requests)" -gt "$before" ]; }
+        # Update is clicked again every two seconds until the download begins: a click that came before
+        # the window read the mouse does nothing, and so does one after, once the buttons are gone.
+        clicks=0
+        began() {
+            [ "$(requests)" -gt "$before" ] && return 0
+            [ $((clicks % 20)) -eq 0 ] && xdotool mousemove --window "$win" 200 167 click 1
+            clicks=$((clicks + 1))
+            return 1
+        }
         await "the download never began" began
         request=$(sed -n "s/^GET \([0-9]*\) .*PKG.000.*/\1/p" "$serverlog" | tail -n 1)
         trickled() { grep -q "^SENT $request 2\$" "$serverlog"; }
