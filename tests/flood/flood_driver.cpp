@@ -3,7 +3,9 @@
 // way to Bo: first with the line quiet, then while the flooder, in a process of its own, floods the host
 // as fast as it takes his data, once reading what the host sends him and once not.
 //
-// A line must reach Bo within a host pass or two plus 50 ms (the median), and none may take a second.
+// game: a line must reach Bo within a host pass or two plus 50 ms (the median), and none may take a
+// second. lobby: every line must reach Bo while the flood still goes; how fast is the network fan-out's
+// to measure (make bench), not this test's.
 //
 //   flood_driver game <host folder> <port>
 //   flood_driver lobby <passes file> <port>
@@ -350,6 +352,8 @@ void FloodRound(Wire& ann, int annindex, Wire& bo, bool reading)
             Fail("the flood by " + name + " was over after " + std::to_string(during) + " lines");
     }
     std::cout << "flood by " << name << ": host pass " << passms << " ms; chat ms " << List(times) << std::endl;
+    if (!gamehost)
+        return;
     const long bound = (long)(2 * passms) + MARGINMS;
     if (Median(times) > bound)
         Fail("the median chat took " + std::to_string(Median(times)) + " ms during the flood by " + name + "; more than "

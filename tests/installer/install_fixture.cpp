@@ -7,6 +7,7 @@
 
 #include "installer/record.h"
 #include "installer/walks.h"
+#include "tests/scratch/scratch.h"
 
 std::string ReadBytes(const fs::path& path)
 {
@@ -43,7 +44,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir)
 void InstallTest::SetUp()
 {
     const testing::TestInfo* const info = testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::path(GORV_SCRATCH_DIR) / (std::string(info->test_suite_name()) + "." + info->name());
+    root = fs::path(ScratchDir()) / (std::string(info->test_suite_name()) + "." + info->name());
     fs::remove_all(root);
     home = root / "home";
     start = root / "start";

@@ -1,8 +1,11 @@
 #!/bin/sh
 # The real updater under Xvfb, stopped part-way: a server that trickles the game's new program a byte
-# a second, a click on Update, then SIGTERM (as a logout or `kill` sends it). The updater must end
-# within seconds, leave the game directory as it was with no work file, and say in update.log that the
-# update was cancelled. Then the same with the window's close box (the window manager's message).
+# a second, a click on Update, then SIGTERM (as a logout or `kill` sends it) once bytes of it came. The
+# updater must end by its own stop, not by the stalled transfer's time limit (30 s), so its log must
+# name the transfer cancelled; it must leave the game directory as it was with no work file, and say
+# in update.log that the update was cancelled. Then the same with the window's close box (the window
+# manager's message). Each step waits for what it needs, not for a time, so a loaded machine only
+# makes it slower.
 #
 #   update_cancel_smoke.sh <game directory built> <gorvpack>
 set -u
@@ -25,9 +28,12 @@ chmod 755 "$work/game/Gorvanel"
 # The list offers a new game program of 1000 bytes, which then comes a byte a second.
 cat > "$work/server.py" <<'PY'
 import http.server, sys, time
+import itertools
+requests = itertools.count(1)
 class Trickle(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
-        sys.stdout.write("GET " + self.path + "\n"); sys.stdout.flush()
+        request = next(requests)
+        sys.stdout.write("GET %d %s\n" % (request, self.path)); sys.stdout.flush()
         if self.path.endswith("__download.txt"):
             body = b"GORV_MRV_DATA\nGorvanel\nB\n1\n0\n0\n1\n1\nGorvanel\n1000\n"
             self.send_response(200); self.send_header("Content-Length", str(len(body))); self.end_headers()
@@ -36,7 +42,9 @@ class Trickle(http.server.BaseHTTPRequestHandler):
         self.send_response(200); self.send_header("Content-Length", "1000"); self.end_headers()
         try:
             for i in range(1000):
-                self.wfile.write(b"x"); self.wfile.flush(); time.sleep(1)
+                self.wfile.write(b"x"); self.wfile.flush()
+                sys.stdout.write("SENT %d %d\n" % (request, i + 1)); sys.stdout.flush()
+                time.sleep(1)
         except OSError:
             pass
     def log_message(self, *args):
@@ -77,30 +85,45 @@ for how in SIGTERM close; do
         cd "$3" || exit 2
         ./update > ../update.out 2>&1 &
         pid=$!
-        i=0
-        while [ -z "$(xwininfo -root -children | sed -n "s/^ *\(0x[0-9a-f]*\) \"Gorvanel Update\".*/\1/p")" ]; do
-            i=$((i + 1)); [ $i -gt 300 ] && { echo "no window"; kill $pid; exit 1; }
-            sleep 0.1
-        done
-        sleep 0.5
-        win=$(xwininfo -root -children | sed -n "s/^ *\(0x[0-9a-f]*\) \"Gorvanel Update\".*/\1/p" | head -n 1)
-        before=$(grep -c PKG.000 "$serverlog")
-        xdotool mousemove --window "$win" 200 167 click 1
-        i=0
-        while [ "$(grep -c PKG.000 "$serverlog")" -le "$before" ]; do
-            i=$((i + 1)); [ $i -gt 300 ] && { echo "the download never began"; kill $pid; exit 1; }
-            sleep 0.1
-        done
-        sleep 1.5    # part of the file has come
-        start=$(date +%s)
+        window() { xwininfo -root -children | sed -n "s/^ *\(0x[0-9a-f]*\) \"Gorvanel Update\".*/\1/p" | head -n 1; }
+        # Waits (a tenth of a second at a time, up to a minute of waiting) until the command succeeds.
+        await() {
+            what=$1; shift
+            i=0
+            until "$@"; do
+                i=$((i + 1)); [ $i -gt 600 ] && { echo "$what"; kill $pid; exit 1; }
+                sleep 0.1
+            done
+        }
+        win=
+        shown() { win=$(window); [ -n "$win" ] && xwininfo -id "$win" | grep -q IsViewable; }
+        await "no window" shown
+        requests() { grep -c "^GET .*PKG.000" "$serverlog"; }
+        before=$(requests)
+        # Update is clicked again every two seconds until the download begins: a click that came before
+        # the window read the mouse does nothing, and so does one after, once the buttons are gone.
+        clicks=0
+        began() {
+            [ "$(requests)" -gt "$before" ] && return 0
+            [ $((clicks % 20)) -eq 0 ] && xdotool mousemove --window "$win" 200 167 click 1
+            clicks=$((clicks + 1))
+            return 1
+        }
+        await "the download never began" began
+        request=$(sed -n "s/^GET \([0-9]*\) .*PKG.000.*/\1/p" "$serverlog" | tail -n 1)
+        trickled() { grep -q "^SENT $request 2\$" "$serverlog"; }
+        await "no byte of the file came" trickled
         if [ "$how" = SIGTERM ]; then kill -TERM $pid; else python3 "$closer" "$win"; fi
+        # Without the stop the transfer would go on for 1000 s or until its stall limit: a minute is
+        # only a guard against a hang, and the log below tells how it ended.
+        ended() { ! kill -0 $pid 2>/dev/null; }
+        await "the updater did not stop" ended
         wait $pid
         rc=$?
-        took=$(( $(date +%s) - start ))
-        echo "$how: the updater ended with $rc after ${took}s"
-        [ $took -le 5 ] || { echo "too slow to stop"; exit 1; }
+        echo "$how: the updater ended with $rc"
         exit $rc
     ' sh "$how" "$work/server.log" "$work/game" "$work/close.py" || { cat "$work/update.out"; exit 1; }
+    grep -q "PKG.000.*(cancelled)" "$work/game/update.log" || { echo "$how: the download was not cancelled"; cat "$work/game/update.log"; exit 1; }
     grep -q "The update was cancelled" "$work/game/update.log" || { cat "$work/game/update.log"; exit 1; }
     rm "$work/game/update.log"
     (cd "$work/game" && ls -la --time-style=+ | sort) > "$work/after.txt"

@@ -4,7 +4,7 @@
 #   use_server <server log>
 use_server() {
     port=
-    for i in $(seq 100); do
+    for i in $(seq 600); do
         port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$1" | head -n 1)
         [ -n "$port" ] && break
         sleep 0.1

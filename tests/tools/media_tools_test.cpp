@@ -10,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include "tests/scratch/scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -39,7 +40,7 @@ protected:
     void SetUp() override
     {
         const testing::TestInfo* const info = testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::path(GORV_SCRATCH_DIR) / (std::string(info->test_suite_name()) + "." + info->name());
+        root = fs::path(ScratchDir()) / (std::string(info->test_suite_name()) + "." + info->name());
         fs::remove_all(root);
         fs::create_directories(root / "out");
     }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include "tests/scratch/scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -42,7 +43,7 @@ protected:
     void SetUp() override
     {
         const testing::TestInfo* const info = testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::path(GORV_SCRATCH_DIR) / (std::string(info->test_suite_name()) + "." + info->name());
+        root = fs::path(ScratchDir()) / (std::string(info->test_suite_name()) + "." + info->name());
         fs::remove_all(root);
         fs::create_directories(root);
     }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "game/shell/debuglog.h"
+#include "tests/scratch/scratch.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ TEST(DebugLogCrash, EveryLineWrittenBeforeACrashIsInTheFileOnceInOrder)
     std::string expected;
     for (int i = 0; i < LINESBEFORE + LINESAFTER; i++)
         expected += Line(i);
-    const std::filesystem::path dir = std::filesystem::path(GORV_TEST_DIR) / "crash-table";
+    const std::filesystem::path dir = std::filesystem::path(ScratchDir()) / "crash-table";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     CloseDebugLog();        // a log another test left open is not the child's to write

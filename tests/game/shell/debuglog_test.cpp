@@ -13,6 +13,7 @@
 
 #include "game/shell/debuglog.h"
 #include "game/shell/logfile.h"
+#include "tests/scratch/scratch.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ std::string AwaitText(const std::filesystem::path& path, const std::string& want
 TEST(DebugLog, LinesReachTheFileSoonAFlushAtOnceAndDeletionFindsIt)
 {
     const std::filesystem::path home = std::filesystem::current_path();
-    const std::filesystem::path dir = std::filesystem::path(GORV_TEST_DIR) / "debuglog";
+    const std::filesystem::path dir = std::filesystem::path(ScratchDir()) / "debuglog";
     std::filesystem::create_directories(dir / "elsewhere");
     std::filesystem::current_path(dir);
 
@@ -61,7 +62,7 @@ TEST(DebugLog, LinesReachTheFileSoonAFlushAtOnceAndDeletionFindsIt)
 
 TEST(DebugLog, ClosedLogSurvivesAndCaptureSeesEveryLine)
 {
-    const std::filesystem::path path = std::filesystem::path(GORV_TEST_DIR) / "kept.txt";
+    const std::filesystem::path path = std::filesystem::path(ScratchDir()) / "kept.txt";
     std::string captured;
     CaptureDebugLog(&captured);
     ASSERT_FALSE(OpenDebugLog(path.c_str()));
@@ -77,7 +78,7 @@ TEST(DebugLog, ClosedLogSurvivesAndCaptureSeesEveryLine)
 // empty again.
 TEST(DebugLog, TheFileStopsAtItsLimitWithALineSayingSo)
 {
-    const std::filesystem::path path = std::filesystem::path(GORV_TEST_DIR) / "flood.txt";
+    const std::filesystem::path path = std::filesystem::path(ScratchDir()) / "flood.txt";
     SetDebugLogLimit(1000);
     for (int run = 0; run < 2; run++) {
         ASSERT_FALSE(OpenDebugLog(path.c_str()));
@@ -108,7 +109,7 @@ std::string ThreadLine(const int t, const int n)
 TEST(DebugLog, LinesFromSeveralThreadsReachTheFileOnceEachInTheirOrder)
 {
     enum { THREADS = 4, LINES = 20000, FLUSHEVERY = 500 };
-    const std::filesystem::path path = std::filesystem::path(GORV_TEST_DIR) / "threads.txt";
+    const std::filesystem::path path = std::filesystem::path(ScratchDir()) / "threads.txt";
     {
         LogFile file;
         ASSERT_FALSE(file.Open(path.c_str()));
@@ -146,7 +147,7 @@ TEST(DebugLog, LinesFromSeveralThreadsReachTheFileOnceEachInTheirOrder)
 
 TEST(DebugLog, UnwritablePlaceFailsTheOpen)
 {
-    const std::filesystem::path path = std::filesystem::path(GORV_TEST_DIR) / "no" / "such" / "debug.txt";
+    const std::filesystem::path path = std::filesystem::path(ScratchDir()) / "no" / "such" / "debug.txt";
     EXPECT_TRUE(OpenDebugLog(path.c_str()));
 }
 

@@ -12,6 +12,7 @@
 #include "platform/font.h"
 #include "platform/gdi.h"
 #include "platform/png.h"
+#include "tests/scratch/scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -76,7 +77,7 @@ TEST_F(FontsTest, EveryLetterAndTheMiddleDotHaveGlyphs)
 
 TEST_F(FontsTest, MissingFileFailsAndNamesIt)
 {
-    const fs::path dir = fs::path(GORV_TEST_DIR) / "fonts-missing";
+    const fs::path dir = fs::path(ScratchDir()) / "fonts-missing";
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (const char* name : {"Font.ttf", "Help.ttf", "Font2.ttf"})

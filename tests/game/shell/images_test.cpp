@@ -17,6 +17,7 @@
 #include "platform/headless.h"
 #include "platform/window.h"
 #include "tests/common/bmpfixture.h"
+#include "tests/scratch/scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -90,7 +91,7 @@ protected:
     void SetUp() override
     {
         const testing::TestInfo* const info = testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(GORV_TEST_DIR) / "images" / info->name();
+        dir = fs::path(ScratchDir()) / "images" / info->name();
         fs::remove_all(dir);
         fs::create_directories(dir);
         olddir = GetCurrentDir();

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "tests/platform/fixtures/media.h"
+#include "tests/scratch/scratch.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ protected:
     {
         // ctest runs the cases side by side, each in its own process: each gets its own folder.
         const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
-        dir = fs::path(GORV_TEST_DIR) / ("music-" + test);
+        dir = fs::path(ScratchDir()) / ("music-" + test);
         fs::remove_all(dir);
         fs::create_directories(dir / "Music");
         for (const char* name : names)

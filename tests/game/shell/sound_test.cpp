@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "tests/game/shell/soundmodule.h"
+#include "tests/scratch/scratch.h"
 
 namespace {
 
@@ -253,7 +254,7 @@ TEST(SoundStartup, TheModuleIsRequired)
 {
     std::string log;
     CaptureDebugLog(&log);
-    const std::filesystem::path dir = std::filesystem::path(GORV_TEST_DIR) / "soundstartup";
+    const std::filesystem::path dir = std::filesystem::path(ScratchDir()) / "soundstartup";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::filesystem::path before = std::filesystem::current_path();

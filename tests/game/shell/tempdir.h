@@ -1,5 +1,6 @@
 // A fresh directory per test, made the working directory for the test's length: tests run as
-// separate processes side by side, and the game reads and writes its files where it stands.
+// separate processes side by side (each under its own ScratchDir), and the game reads and writes its
+// files where it stands.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "tests/scratch/scratch.h"
 
 class InTempDir : public testing::Test {
 protected:
@@ -18,7 +20,7 @@ protected:
             if (c == '/')
                 c = '_';
         home = std::filesystem::current_path();
-        dir = std::filesystem::path(GORV_TEST_DIR) / "work" / name;
+        dir = std::filesystem::path(ScratchDir()) / "work" / name;
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         std::filesystem::current_path(dir);

@@ -18,6 +18,7 @@
 #include "game/shell/input.h"
 #include "game/shell/shell.h"
 #include "game/view/board.h"
+#include "tests/scratch/scratch.h"
 #include "game/view/cursor.h"
 #include "game/view/feed.h"
 #include "game/view/frames.h"
@@ -159,7 +160,7 @@ using FrameFixtures = ViewTest;
 
 TEST_F(FrameFixtures, AreStoredOnlyOnRequestAndNeverWhereCIIsSet)
 {
-    const std::string folder = std::string(GORV_TEST_DIR) + "/storedframes";
+    const std::string folder = std::string(ScratchDir()) + "/storedframes";
     const std::filesystem::path fixture = folder + "/unstored.golden";
     std::filesystem::create_directories(folder);
     SetGoldenFolder(folder);
@@ -189,7 +190,7 @@ TEST_F(FrameFixtures, AreStoredOnlyOnRequestAndNeverWhereCIIsSet)
         {
             const testing::ScopedFakeTestPartResultReporter catcher(
                 testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-            ExpectGoldenFrame("unstored", GORV_TEST_DIR);
+            ExpectGoldenFrame("unstored", ScratchDir());
         }
         if (c.variable)
             unsetenv(c.variable);
