@@ -17,18 +17,21 @@ mkdir -p "$out"
     cd "$work" || exit 2
     # The top-level windows with a name but the ones given: "id name" a line.
     named() { xwininfo -root -children | sed -n "s/^ *\(0x[0-9a-f]*\) \"\(.*\)\": .*/\1 \2/p" | grep -v -e "^${1:-none} "; }
+    # The named windows that may be a box: not the one left out, and none that covers the whole screen
+    # (the game window itself, which may be listed more than once while it opens).
+    boxes() { xwininfo -root -children | grep -v " 800x600+0+0 " | sed -n "s/^ *\(0x[0-9a-f]*\) \"\(.*\)\": .*/\1 \2/p" | grep -v -e "^${1:-none} "; }
     . "$5/boxplace.sh"
     # check <n> <window to leave out>: the next box of the program is whole and centred; answered.
     check() {
         i=0
-        while [ -z "$(named "$2")" ]; do
+        while [ -z "$(boxes "$2")" ]; do
             i=$((i + 1))
             kill -0 $pid 2>/dev/null || return 1
             [ $i -gt 300 ] && { echo "box $1 never opened" >&2; kill $pid; exit 1; }
             sleep 0.1
         done
         sleep 0.3
-        box=$(named "$2" | head -n 1)
+        box=$(boxes "$2" | head -n 1)
         id=${box%% *}
         import -window root "$out/box-$1.png"
         whole_and_centred "$id" "$1 \"${box#* }\"" || { kill $pid; exit 1; }
