@@ -124,9 +124,10 @@ TEST_F(MediaTool, ArtRefusesACutHoldingAPieceOfItsNeighbour)
         const std::string at = "units.cut:" + std::to_string(i + 2) + ": ";
         const size_t found = errors.find(at);
         EXPECT_EQ(found != std::string::npos, cases[i].refusal != nullptr) << cases[i].layers << "\n" << errors;
-        if (cases[i].refusal && found != std::string::npos)
+        if (cases[i].refusal && found != std::string::npos) {
             EXPECT_EQ(errors.compare(found + at.size(), strlen(cases[i].refusal), cases[i].refusal), 0)
                 << cases[i].layers << "\n" << errors;
+        }
     }
     EXPECT_NE(errors.find("spellanim.cut:2: the cut is 75 x 32, larger than the 40 x 40 cell"), std::string::npos)
         << errors;
