@@ -22,10 +22,13 @@ constexpr int wheelnotch = 120;     // wheel movement of one notch, as the game'
 constexpr uint8_t modifiers[] = {KEY_LCONTROL, KEY_RCONTROL, KEY_LSHIFT, KEY_RSHIFT, KEY_LALT, KEY_RALT};
 constexpr size_t maxpresses = 64;   // presses kept for reads to come; a game that reads nothing drops the rest
 
-// A key that went down and is not yet read, with the modifiers down when it came (bit n: modifiers[n]).
+// A key that went down and is not yet read, with the modifiers down when it came (bit n: modifiers[n]),
+// and whether the key pressed before it, still waiting to be read, was held down when it came: two keys
+// held together are one chord, read together.
 struct Press {
     uint8_t code;
     uint8_t modifiers;
+    bool chord;
 };
 
 uint8_t keysdown[256];
@@ -112,16 +115,28 @@ void SdlCloseInput()
     SDL_ShowCursor(SDL_ENABLE);
 }
 
-// Takes the queued presses in order up to a key's second press, which is left to the next read, so
-// every press is seen by a read of its own. A held key whose press waits in the queue is not seen
-// before it.
+bool IsModifier(uint8_t code)
+{
+    return std::find(std::begin(modifiers), std::end(modifiers), code) != std::end(modifiers);
+}
+
+// Takes one tap from the queue: the first press of a key that is no modifier, the modifiers pressed
+// before it, and the keys pressed while it was held (a chord), up to a key's second press. What
+// follows is left to the next reads, so each tap is seen by a read of its own, in the order the taps
+// came: a tap that changes what the game is doing (W, the next unit) leaves the tap after it to a
+// frame of what it is doing then. A held key whose press waits in the queue is not seen before it.
 bool SdlReadKeyboard(uint8_t state[256])
 {
     uint8_t taken[256] = {};
     uint8_t shown[256] = {};
+    bool tapped = false;
     size_t n = 0;
     for (; n < presscount && !taken[presses[n].code]; n++) {
         const Press& press = presses[n];
+        const bool modifier = IsModifier(press.code);
+        if (tapped && !modifier && !press.chord)
+            break;
+        tapped = tapped || !modifier;
         taken[press.code] = 1;
         shown[press.code] = 1;
         keysqueued[press.code]--;
@@ -182,7 +197,8 @@ void PressKey(uint8_t code)
     for (size_t m = 0; m < std::size(modifiers); m++)
         if (keysdown[modifiers[m]] && modifiers[m] != code)
             held |= (uint8_t)(1 << m);
-    presses[presscount++] = Press{code, held};
+    const bool chord = presscount > 0 && keysdown[presses[presscount - 1].code];
+    presses[presscount++] = Press{code, held, chord};
     keysqueued[code]++;
 }
 

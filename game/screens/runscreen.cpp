@@ -34,6 +34,21 @@ bool OpensMenu(int32_t state)
     }
 }
 
+// The turn's steps that pass straight on to another state read no key or click: a press that comes
+// while one runs waits for the frame of the state it was meant for, so a hot key tapped right after
+// W is read by the next unit's first frame.
+bool ReadsInput(int32_t state)
+{
+    switch (state) {
+    case GAME_STARTTURN:
+    case GAME_YOURTURN:
+    case GAME_NEXTUNIT:
+        return false;
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
 // The menu opens on a press, not while Esc is held: a menu closed by a message (a new turn, the day's
@@ -66,12 +81,18 @@ void RunScreen()
     framecount++;
     if (appactive) {
         candraw = 1;
-        PollKeyboard();
-        PollMouse(&mousex, &mousey);
+        const bool reads = ReadsInput(gs);
+        if (reads) {
+            PollKeyboard();
+            PollMouse(&mousex, &mousey);
+        } else {
+            SkipInputRead();
+        }
         const StateFrame frame = FrameOfState(gs);
         if (frame && frame())
             return;
-        EscapeKeys();
+        if (reads)
+            EscapeKeys();
     }
     // The neutral side's turn goes on while the game is in the background.
     if (gs == GAME_COMPTURN)

@@ -87,6 +87,12 @@ void PollMouse(int32_t* x, int32_t* y)
         *y = input.top;
 }
 
+void SkipInputRead()
+{
+    memset(keys, 0, sizeof keys);
+    mousestate = MouseState{};
+}
+
 bool IsKeyDown(uint32_t key)
 {
     return (keys[key & 0xFF] & KEY_DOWNBIT) != 0;

@@ -24,6 +24,7 @@ bool BindMouse();                       // start-up: holds the cursor to the 800
 void ReleaseInput();                    // shutdown: gives the devices back; again does nothing
 void PollKeyboard();                    // reads the keyboard into keys, trying again while the read fails
 void PollMouse(int32_t* x, int32_t* y); // reads the mouse into mousestate and moves the cursor (x, y) by it
+void SkipInputRead();                   // this frame sees every key and button up; what came waits for the next read
 bool IsKeyDown(uint32_t key);           // the key (low 8 bits) is down in keys, the last read
 void WaitKeyRelease(uint32_t key);      // this press of the key is used: it reads up until let go (blocks nothing)
 bool UseKeysDown();                     // WaitKeyRelease on every key down in keys; true when there was one

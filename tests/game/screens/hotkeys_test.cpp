@@ -100,6 +100,36 @@ TEST_F(HotKeys, AnEmptySlotsKeyPressedAroundAClientsUnitChoiceIsReadOnce)
     }
 }
 
+// A hot key tapped right after the key that hands the turn to the next unit, before the frame that
+// takes that unit: the frame that only looks for the unit reads no key, so the hot key waits for the
+// new unit's first frame and is read there once.
+TEST_F(HotKeys, AHotKeyTappedRightAfterTheNextUnitsKeyIsReadOnceByTheNextUnit)
+{
+    const struct {
+        const char* name;
+        uint8_t key;
+    } cases[] = {
+        {"W: on to the next unit", KEY_W},
+        {"Space: this unit is done", KEY_SPACE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeTurn();
+        HostAndClient machines(1);
+        machines.UseClient();
+        currunit = 0;
+        gs = GAME_UNITTURN;
+        log.clear();
+        Tap(c.key);
+        Tap(KEY_0);
+        Frames(4);
+        EXPECT_EQ(Count(EMPTYSLOT), 1u);
+        EXPECT_EQ(gs, GAME_UNITTURN);
+        EXPECT_EQ(currunit, 1);
+        ClearInputScript();
+    }
+}
+
 // A slot the acting unit was stored in (Ctrl) recalls it once: the recall is one choice of the unit,
 // sent to the host once.
 TEST_F(HotKeys, AStoredSlotsKeyRecallsItsUnitOnce)

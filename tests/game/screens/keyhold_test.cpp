@@ -212,7 +212,10 @@ TEST_F(KeyHold, WhileAKeyOrTheButtonIsHeldThePassesGoOnAndAClientsChatReachesAno
             }
             Pass();
             const int reads = hold.key ? ScriptedKeyboardReads() : ScriptedMouseReads();
-            ASSERT_EQ(reads, pass) << "one read a pass: no pass waits for the release";
+            // The step that takes a chosen unit reads nothing, so that a tap after the choice waits
+            // for the chosen unit's frame.
+            ASSERT_LE(reads, pass) << "no pass reads twice: none waits for the release";
+            ASSERT_GE(reads, pass - 1) << "a read a pass, but for the step that takes the chosen unit";
             if (pass == CHATPASS) {
                 EXPECT_NE(Await(farb, line).find(line), std::string::npos)
                     << "the pass that found the line did not pass it on";
