@@ -601,16 +601,16 @@ def turn_seen_over(pl, host):
     return any(line.startswith('It is now ') for line in pl.seen()[0])
 
 
-def settle(pl, host, also=None):
+def settle(pl, host):
     """Waits until what the player just did is in the observer's log. The turn goes on to the next unit
     ('w'): the others hear of it after everything the player sent before, and a refused step or attack
-    sends nothing, so once the observer has seen it, what he did is there. Ends at once when also()
-    holds, or when the turn passed on (no unit left), once the observer has seen that."""
+    sends nothing, so once the observer has seen it, what he did is there. Ends when the turn passed on
+    (no unit left), once the observer has seen that."""
     d = pl.desk
     found = d.count('Found unit:')
 
     def done():
-        if (also and also()) or turn_seen_over(pl, host):
+        if turn_seen_over(pl, host):
             return True
         return holds_turn(pl, host) and d.count('Found unit:') > found and synced(pl) is None
     press(pl, host, 'w', 'the next unit taken, and seen by %s' % pl.observer.name, done)
@@ -639,6 +639,41 @@ def ready(pl, host):
     missed = d.count(MISSED)
     press(pl, host, '0', 'the keys of the acting unit read',
           lambda: not holds_turn(pl, host) or d.count(MISSED) > missed)
+
+
+ATTACKACTIONS = 2   # the actions an attack takes: with fewer, Tab has nothing to aim and marks nothing
+SHADE = 12          # how much bluer than green (mean blue less mean green) a square turns under the range's shade
+
+
+def actions_at_start(pl):
+    """The actions his acting unit had when his turn began: the "Hits:" line after the "Unit #k" line of
+    the unit that his log's last "Found unit: k" took (his turn's start logs each unit). None when the
+    log does not say."""
+    lines = pl.desk.lines()
+    found = last_index(lines, lambda line: line.startswith('Found unit:'))
+    if found < 0:
+        return None
+    unit = 'Unit #' + lines[found].split(':', 1)[1].strip()
+    start = last_index(lines[:found], lambda line: line == unit)
+    for line in lines[start + 1:start + 3] if start >= 0 else []:
+        if line.startswith('Hits: '):
+            return int(line[len('Hits: '):])
+    return None
+
+
+def bluer(pic, t):
+    r, g, b = pic.mean((t[0] * SQUARE, t[1] * SQUARE, (t[0] + 1) * SQUARE, (t[1] + 1) * SQUARE))
+    return b - g
+
+
+def range_marked(before, after):
+    """Whether the squares next to the acting unit that hold no unit wear the shade of an attack's reach:
+    it turns half of them or more bluer than they were before Tab (grass by some 40, bare earth by 20)."""
+    units = units_on_board(before)
+    free = [(CENTRE[0] + dx, CENTRE[1] + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)
+            if (dx, dy) != (0, 0) and (CENTRE[0] + dx, CENTRE[1] + dy) not in units]
+    shaded = [t for t in free if bluer(after, t) - bluer(before, t) >= SHADE]
+    return bool(free) and 2 * len(shaded) >= len(free)
 
 
 # Points of the minimap far enough inside it that the frame round the view they bring is whole.
@@ -736,10 +771,11 @@ def act(pl, host):
         end_turn(pl, host)
         return False
     beside = [t for t in enemies if max(abs(t[0] - CENTRE[0]), abs(t[1] - CENTRE[1])) == 1]
-    if beside:
+    # Without the actions an attack takes, Tab aims nothing: nothing would show that it was read.
+    if beside and (actions_at_start(pl) or 0) >= ATTACKACTIONS:
         tx, ty = beside[0]
         before = pl.told('ACTION: Attack!')
-        d.key('Tab')                                # attack mode: the squares in range are marked
+        press(pl, host, 'Tab', 'the squares in his reach shaded', lambda: range_marked(pic, d.snap()))
         await_screen(d, 'attack-marked', MYTURN)
         own = d.count('ACTION: Attack!')
         d.click(tx * SQUARE + SQUARE // 2, ty * SQUARE + SQUARE // 2)
@@ -749,7 +785,7 @@ def act(pl, host):
             end = time.time() + READ
             wait_until('%s: the answer to his attack' % d.name,
                        lambda: None if d.count('ACTION: Attack!') > own or time.time() > end else 'none yet')
-        settle(pl, host, also=lambda: pl.told('ACTION: Attack!') > before)
+        settle(pl, host)
         if pl.told('ACTION: Attack!') > before:
             pl.attacks += 1
             await_screen(d, 'attack', WATCHING)
