@@ -115,28 +115,19 @@ void SdlCloseInput()
     SDL_ShowCursor(SDL_ENABLE);
 }
 
-bool IsModifier(uint8_t code)
-{
-    return std::find(std::begin(modifiers), std::end(modifiers), code) != std::end(modifiers);
-}
-
-// Takes one tap from the queue: the first press of a key that is no modifier, the modifiers pressed
-// before it, and the keys pressed while it was held (a chord), up to a key's second press. What
-// follows is left to the next reads, so each tap is seen by a read of its own, in the order the taps
-// came: a tap that changes what the game is doing (W, the next unit) leaves the tap after it to a
-// frame of what it is doing then. A held key whose press waits in the queue is not seen before it.
+// Takes one tap from the queue: the first press, and each after it that came while the one before it
+// was held (a chord, Ctrl with Space), up to a key's second press. What follows is left to the next
+// reads, so each tap is seen by a read of its own, in the order the taps came: a tap that changes what
+// the game is doing (W, the next unit) leaves the tap after it to a frame of what it is doing then, and
+// Ctrl tapped alone is no Ctrl for the key after it. A held key whose press waits in the queue is not
+// seen before it.
 bool SdlReadKeyboard(uint8_t state[256])
 {
     uint8_t taken[256] = {};
     uint8_t shown[256] = {};
-    bool tapped = false;
     size_t n = 0;
-    for (; n < presscount && !taken[presses[n].code]; n++) {
+    for (; n < presscount && !taken[presses[n].code] && (n == 0 || presses[n].chord); n++) {
         const Press& press = presses[n];
-        const bool modifier = IsModifier(press.code);
-        if (tapped && !modifier && !press.chord)
-            break;
-        tapped = tapped || !modifier;
         taken[press.code] = 1;
         shown[press.code] = 1;
         keysqueued[press.code]--;

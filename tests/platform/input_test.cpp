@@ -210,9 +210,11 @@ TEST_F(SdlInputTest, AKeyPressedAndReleasedBetweenReadsIsSeenOnce)
     Key(SDL_SCANCODE_LCTRL, true);
     ASSERT_FALSE(ReadKeyboard(state));
     EXPECT_EQ(state[KEY_A], KEY_DOWNBIT);
-    EXPECT_EQ(state[KEY_LCONTROL], KEY_DOWNBIT);
+    EXPECT_EQ(state[KEY_LCONTROL], 0) << "Ctrl, pressed after A was let go, is the next read's";
     ASSERT_FALSE(ReadKeyboard(state));
     EXPECT_EQ(state[KEY_A], 0);
+    EXPECT_EQ(state[KEY_LCONTROL], KEY_DOWNBIT);
+    ASSERT_FALSE(ReadKeyboard(state));
     EXPECT_EQ(state[KEY_LCONTROL], KEY_DOWNBIT) << "a held key stays down";
     Key(SDL_SCANCODE_LCTRL, false);
     ASSERT_FALSE(ReadKeyboard(state));

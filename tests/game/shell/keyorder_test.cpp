@@ -129,6 +129,8 @@ TEST_F(KeyOrderTest, EveryTapIsReadExactlyOnceInTheOrderItCame)
         {"a tap right after a used key's tap", "g+ g- 0+ 0- | | |", "g 0 -"},
         {"a tap right after Ctrl with Space", "^+ s+ s- ^- 0+ 0- | | |", "s^ 0 -"},
         {"a chord of three, let go at once", "1+ 2+ 3+ 1- 2- 3- | |", "123 -"},
+        {"Ctrl tapped alone, then a tap", "^+ ^- 0+ 0- | | |", "^ 0 -"},
+        {"a tap, then Ctrl with a tap", "1+ 1- ^+ 2+ 2- ^- | | |", "1 ^2 -"},
         {"a hot key held to the end of another's hold", "g+ | 0+ | g- | 0- |", "g 0 0 -"},
         {"a held key's press behind another key's second press", "1+ 1- 1+ 1- g+ | | | g- |", "1 1 g -"},
         {"the used key let go and pressed again between frames", "g+ | g- g+ | g- |", "g g -"},
