@@ -27,7 +27,7 @@ int32_t SlotSpell(int32_t player, int32_t unit, const ComputerAction& action)
 bool MayCast(int32_t player, int32_t unit, int32_t spell, int32_t a, int32_t b, int32_t kind)
 {
     const TargetTest test = spells[spell].test;
-    return test && test(player, unit, a, b, kind) && ValidateCast(player, player, unit, a, b, spell);
+    return test && test(player, unit, a, b, kind) && !ValidateCast(player, player, unit, a, b, spell);
 }
 
 void RefuseSpell(const ComputerAction& action)
@@ -42,7 +42,7 @@ void ActOnTarget(int32_t player, int32_t unit, const ComputerAction& action, int
 {
     const int32_t target = p[tp].units[tu].id;
     if (action.action == ACTION_ATTACK) {
-        if (!ValidateAttack(player, player, unit, tp, tu)) {
+        if (ValidateAttack(player, player, unit, tp, tu)) {
             debuglog << "The attack was refused, so take it off the list..\n";
             BlockTarget(target);
             return;
@@ -107,7 +107,7 @@ void StepTowards(int32_t player, int32_t unit, int32_t tp, int32_t tu, int32_t s
         return;
     }
     // A player's step is checked the same way (free square, no forcefield, moves left).
-    if (!ValidateMove(player, unit, x, y)) {
+    if (ValidateMove(player, unit, x, y)) {
         debuglog << "We're blocked, so take it off the list..\n";
         BlockTarget(target);
         return;

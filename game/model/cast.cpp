@@ -79,38 +79,38 @@ bool SpellResisted(int32_t resistance, int32_t resistclass, int32_t roll)
     return roll % chance != 0 && resistclass <= MAXRESISTEDCLASS;
 }
 
-bool SpellTargetValid(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t spell)
+Refusal SpellTargetValid(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t spell)
 {
     if (!IsSpell(spell) || !IsUnit(cp, cu)) {
         debuglog << "ERROR: Spell " << spell << " cast by player " << cp << "'s unit #" << cu << ", which is not one.\n";
-        return false;
+        return IsSpell(spell) ? REFUSED_NOUNIT : REFUSED_NOSPELL;
     }
     if (IsUnitTarget(spell) ? !IsUnit(a, b) : !InBounds(a, b)) {
         debuglog << "ERROR: Spell target " << a << ", " << b << " does not exist.\n";
-        return false;
+        return IsUnitTarget(spell) ? REFUSED_NOUNIT : REFUSED_OFFMAP;
     }
     const TargetTest test = spells[spell].test;
     if (!test || !test(cp, cu, a, b, 0)) {
         debuglog << "ERROR: Spell " << spell << " cannot be aimed at " << a << ", " << b << ".\n";
-        return false;
+        return REFUSED_BADTARGET;
     }
-    return true;
+    return REFUSED_NONE;
 }
 
-bool ValidateCast(int32_t sender, int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t spell)
+Refusal ValidateCast(int32_t sender, int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t spell)
 {
     if (!IsSpell(spell) || !IsUnit(cp, cu)) {
         debuglog << "ERROR: Invalid spell request.\n";
-        return false;
+        return IsSpell(spell) ? REFUSED_NOUNIT : REFUSED_NOSPELL;
     }
     if (cp != sender) {
         debuglog << "ERROR: Player " << sender << " cast with a unit of player " << cp << ".\n";
-        return false;
+        return REFUSED_NOTYOURS;
     }
     // The turn that runs, not the screen's idea of it: between days nobody holds one.
     if (cp != turnholder) {
         debuglog << "ERROR: Player " << cp << " cast while the turn is player " << turnholder << "'s.\n";
-        return false;
+        return REFUSED_NOTYOURTURN;
     }
     const Unit& c = p[cp].units[cu];
     bool known = false;
@@ -118,22 +118,22 @@ bool ValidateCast(int32_t sender, int32_t cp, int32_t cu, int32_t a, int32_t b, 
         known = known || slot == spell;
     if (!known) {
         debuglog << "ERROR: The caster does not know spell " << spell << ".\n";
-        return false;
+        return REFUSED_UNKNOWNSPELL;
     }
     if (c.hits < CASTACTIONS || c.mana < spells[spell].mana) {
         debuglog << "ERROR: The caster lacks the actions or the mana for spell " << spell << ".\n";
-        return false;
+        return REFUSED_NOACTIONS;
     }
     if (!InBounds(c.x, c.y) || (map[c.x][c.y].bits & CLAIMMASK) != NOCLAIM || IsUnitDying(cp, cu)) {
         debuglog << "ERROR: The caster cannot cast here.\n";
-        return false;
+        return IsUnitDying(cp, cu) ? REFUSED_DYING : REFUSED_CASTINGPLACE;
     }
-    if (!SpellTargetValid(cp, cu, a, b, spell))
-        return false;
+    if (const Refusal why = SpellTargetValid(cp, cu, a, b, spell))
+        return why;
     // A dying target's kill is paid already; a second would pay it again.
     if (IsUnitTarget(spell) && IsUnitDying(a, b)) {
         debuglog << "ERROR: The spell's target is dying already.\n";
-        return false;
+        return REFUSED_TARGETDYING;
     }
     int32_t tx, ty;
     TargetSquare(a, b, spell, &tx, &ty);
@@ -141,9 +141,9 @@ bool ValidateCast(int32_t sender, int32_t cp, int32_t cu, int32_t a, int32_t b, 
     const bool own = tx == c.x && ty == c.y;
     if (own ? range != 0 : !WithinRange(c.x, c.y, tx, ty, range)) {
         debuglog << "ERROR: Spell target " << tx << ", " << ty << " is out of range.\n";
-        return false;
+        return REFUSED_OUTOFRANGE;
     }
-    return true;
+    return REFUSED_NONE;
 }
 
 bool ResolveSpell(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t extra, int32_t spell)
@@ -152,7 +152,7 @@ bool ResolveSpell(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t extra, i
         debuglog << "ERROR: Only the host resolves spells.\n";
         return false;
     }
-    if (!SpellTargetValid(cp, cu, a, b, spell))
+    if (SpellTargetValid(cp, cu, a, b, spell))
         return false;
     const int32_t kind = spells[spell].target;
     const int32_t casterid = p[cp].units[cu].id;

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "game/model/refusals.h"
+
 enum : int32_t { UNITTARGETKINDS = 4, CASTACTIONS = 2, CASTPAUSEMS = 250, RESISTANIMCELL = 15 };
 
 bool IsUnitTarget(int32_t spell);       // the spell (a valid index) aims at a unit
@@ -15,15 +17,15 @@ bool IsUnitTarget(int32_t spell);       // the spell (a valid index) aims at a u
 bool SpellResisted(int32_t resistance, int32_t resistclass, int32_t roll);
 
 // The target (a, b) exists (a unit, or a square on the map, by the spell's kind) and the spell's target
-// test accepts it. Logs an "ERROR: ..." line when not.
-bool SpellTargetValid(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t spell);
+// test accepts it: why not, REFUSED_NONE when it does. Logs an "ERROR: ..." line when not.
+Refusal SpellTargetValid(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t spell);
 
 // The host's check of a cast a player asked for, beyond SpellTargetValid: the caster is sender's unit,
 // sender holds the turn that runs (turnholder: nobody between days), the caster knows the spell, has 2
 // actions and the mana, stands on an unclaimed square, a target unit is not dying, and the target lies
 // within the spell's range (a range-0 spell aims at the caster's own square only, any other never at
-// it). Logs an "ERROR: ..." line and returns false when refused.
-bool ValidateCast(int32_t sender, int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t spell);
+// it). Why it is refused, REFUSED_NONE when it is not; a refusal is also logged as an "ERROR: ..." line.
+Refusal ValidateCast(int32_t sender, int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t spell);
 
 // The host resolves a cast: for a unit target one random number decides resistance; then ResistSpell
 // and MSG_RESIST, or CastSpellEffect and MSG_CASTSPELL, to every player (applied here before it is

@@ -247,48 +247,48 @@ bool WithinRange(int32_t fx, int32_t fy, int32_t tx, int32_t ty, int32_t range)
     return WalkCost(fx, fy, tx, ty) <= static_cast<int64_t>(range) * RANGESTEP + RANGESLACK;
 }
 
-bool ValidateAttack(int32_t sender, int32_t ap, int32_t au, int32_t dp, int32_t du)
+Refusal ValidateAttack(int32_t sender, int32_t ap, int32_t au, int32_t dp, int32_t du)
 {
     if (!IsUnit(ap, au) || !IsUnit(dp, du)) {
         debuglog << "ERROR: Invalid unit pair.\n";
-        return false;
+        return REFUSED_NOUNIT;
     }
     if (ap != sender) {
         debuglog << "ERROR: Player " << sender << " attacked with a unit of player " << ap << ".\n";
-        return false;
+        return REFUSED_NOTYOURS;
     }
     // The turn that runs, not the screen's idea of it: between days nobody holds one.
     if (ap != turnholder) {
         debuglog << "ERROR: Player " << ap << " attacked while the turn is player " << turnholder << "'s.\n";
-        return false;
+        return REFUSED_NOTYOURTURN;
     }
     if (dp == ap) {
         debuglog << "ERROR: Player " << ap << " attacked his own unit.\n";
-        return false;
+        return REFUSED_OWNUNIT;
     }
     const Unit& a = p[ap].units[au];
     const Unit& d = p[dp].units[du];
     if (a.hits < ATTACKACTIONS) {
         debuglog << "ERROR: The attacker has " << a.hits << " actions left.\n";
-        return false;
+        return REFUSED_NOACTIONS;
     }
     if (a.rocks < 1) {
         debuglog << "ERROR: The attacker has no rock charges left.\n";
-        return false;
+        return REFUSED_NOROCKS;
     }
     if (IsUnitDying(ap, au)) {
         debuglog << "ERROR: The attacker is dying.\n";
-        return false;
+        return REFUSED_DYING;
     }
     // Its kill is paid already; a second blow would pay it again.
     if (IsUnitDying(dp, du)) {
         debuglog << "ERROR: The target is dying already.\n";
-        return false;
+        return REFUSED_TARGETDYING;
     }
     // A unit never attacks its own square.
     if ((a.x == d.x && a.y == d.y) || !WithinRange(a.x, a.y, d.x, d.y, GetStat(ap, au, STAT_RANGE))) {
         debuglog << "ERROR: The target is out of the attacker's range.\n";
-        return false;
+        return REFUSED_OUTOFRANGE;
     }
-    return true;
+    return REFUSED_NONE;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "game/model/catalogue.h"
+#include "game/model/refusals.h"
 
 // The four phases of an attack, in the order they run and the order of the masks.
 enum : int32_t {
@@ -51,5 +52,6 @@ bool WithinRange(int32_t fx, int32_t fy, int32_t tx, int32_t ty, int32_t range);
 // The host's check of an attack a player asked for: the attacker is sender's unit, sender holds the
 // turn that runs (turnholder: nobody between days), the attacker has at least 2 actions and a rock
 // charge and is not dying, the target belongs to another player, is not dying (its kill is paid) and
-// stands within the attacker's range. Logs an "ERROR: ..." line and returns false when refused.
-bool ValidateAttack(int32_t sender, int32_t ap, int32_t au, int32_t dp, int32_t du);
+// stands within the attacker's range. Why it is refused, REFUSED_NONE when it is not; a refusal is also
+// logged as an "ERROR: ..." line.
+Refusal ValidateAttack(int32_t sender, int32_t ap, int32_t au, int32_t dp, int32_t du);

@@ -42,34 +42,34 @@ int32_t RunMoveAbilities(int32_t player, int32_t unit, int32_t x, int32_t y, int
 
 } // namespace
 
-bool ValidateMove(int32_t player, int32_t unit, int32_t x, int32_t y)
+Refusal ValidateMove(int32_t player, int32_t unit, int32_t x, int32_t y)
 {
-    const char* refusal = nullptr;
+    Refusal why = REFUSED_NONE;
+    const char* words = nullptr;
     if (player < 0 || static_cast<size_t>(player) >= p.size())
-        refusal = "Not a player.";
+        why = REFUSED_NOPLAYER, words = "Not a player.";
     else if (unit < 0 || static_cast<size_t>(unit) >= p[player].units.size())
-        refusal = "Not a unit.";
+        why = REFUSED_NOUNIT, words = "Not a unit.";
     else {
         const Unit& u = p[player].units[unit];
         if (u.moves < 1)
-            refusal = "Insufficient moves.";
+            why = REFUSED_NOMOVES, words = "Insufficient moves.";
         else if (std::abs(static_cast<int64_t>(x) - u.x) > 1)
-            refusal = "Move too great in X direction.";
+            why = REFUSED_TOOFAR, words = "Move too great in X direction.";
         else if (std::abs(static_cast<int64_t>(y) - u.y) > 1)
-            refusal = "Move too great in Y direction.";
+            why = REFUSED_TOOFAR, words = "Move too great in Y direction.";
         else if (x != u.x && y != u.y)
-            refusal = "Diagonal movement.";
+            why = REFUSED_DIAGONAL, words = "Diagonal movement.";
         else if (!InBounds(x, y))
-            refusal = "Walking off the map.";
+            why = REFUSED_OFFMAP, words = "Walking off the map.";
         else if (map[x][y].counter2 != 0)
-            refusal = "Walking onto a forcefield.";
+            why = REFUSED_FORCEFIELD, words = "Walking onto a forcefield.";
         else if (!IsSquareFree(player, unit, x, y, 0))
-            refusal = "Square occupied.";
+            why = REFUSED_OCCUPIED, words = "Square occupied.";
     }
-    if (!refusal)
-        return true;
-    debuglog << refusal << '\n';
-    return false;
+    if (words)
+        debuglog << words << '\n';
+    return why;
 }
 
 int32_t StepCost(int32_t player, int32_t unit, int32_t x, int32_t y, int32_t costonly)

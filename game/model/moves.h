@@ -4,8 +4,11 @@
 #pragma once
 #include <cstdint>
 
-// The unit may step to (x, y). Logs the first check that fails; changes nothing.
-bool ValidateMove(int32_t player, int32_t unit, int32_t x, int32_t y);
+#include "game/model/refusals.h"
+
+// Why the unit may not step to (x, y), REFUSED_NONE when it may. Logs the first check that fails;
+// changes nothing.
+Refusal ValidateMove(int32_t player, int32_t unit, int32_t x, int32_t y);
 // What a step of the unit onto (x, y) costs: the square's move cost lowered by the unit's on-move
 // abilities; below 0 an ability forbids it (-1 also for no unit or a square off the map). costonly
 // MOVECOSTONLY only asks (the computer player weighing a step): no ability changes anything; 0 is the

@@ -6,55 +6,55 @@
 #include "game/net/routing.h"
 #include "game/shell/debuglog.h"
 
-bool CheckPlayer(int32_t index, const char* error)
+Refusal CheckPlayer(int32_t index, const char* error)
 {
     if (IsValidPlayer(index))
-        return true;
+        return REFUSED_NONE;
     debuglog << error << " (" << index << ")\n";
-    return false;
+    return REFUSED_NOPLAYER;
 }
 
-bool CheckUnit(int32_t id, UnitRef* found, const char* error)
+Refusal CheckUnit(int32_t id, UnitRef* found, const char* error)
 {
     const UnitRef unit = FindUnit(id);
     if (IsValidPlayer(unit.player) && unit.unit >= 0 && (size_t)unit.unit < p[unit.player].units.size()) {
         *found = unit;
-        return true;
+        return REFUSED_NONE;
     }
     debuglog << error << " (id " << id << ")\n";
-    return false;
+    return REFUSED_NOUNIT;
 }
 
-bool CheckSquare(int32_t x, int32_t y, const char* error)
+Refusal CheckSquare(int32_t x, int32_t y, const char* error)
 {
     if (InBounds(x, y))
-        return true;
+        return REFUSED_NONE;
     debuglog << error << " (" << x << ", " << y << ")\n";
-    return false;
+    return REFUSED_OFFMAP;
 }
 
-bool CheckSpell(int32_t spell, const char* error)
+Refusal CheckSpell(int32_t spell, const char* error)
 {
     if (spell >= 0 && spell < spellcount && (size_t)spell < spells.size())
-        return true;
+        return REFUSED_NONE;
     debuglog << error << " (spell " << spell << ")\n";
-    return false;
+    return REFUSED_NOSPELL;
 }
 
-bool CheckUnitType(int32_t type, const char* error)
+Refusal CheckUnitType(int32_t type, const char* error)
 {
     if (type >= 1 && type <= unittypecount)
-        return true;
+        return REFUSED_NONE;
     debuglog << error << " (type " << type << ")\n";
-    return false;
+    return REFUSED_NOUNITTYPE;
 }
 
-bool CheckFields(bool bad, const char* kind)
+Refusal CheckFields(bool bad, const char* kind)
 {
     if (!bad)
-        return true;
+        return REFUSED_NONE;
     debuglog << "ERROR: " << kind << " message with a field out of range; ignored.\n";
-    return false;
+    return REFUSED_FIELDS;
 }
 
 std::string CleanName(const std::string& name)

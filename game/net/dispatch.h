@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/model/refusals.h"
+
 // Checks one frame (length byte first, ';' last) from a connection and hands its message to
 // ProcessMessage; a malformed frame is refused with an "ERROR: " line.
 void DoMessage(const std::string& frame, int32_t socket, intptr_t event);
@@ -12,6 +14,10 @@ void DoMessage(const std::string& frame, int32_t socket, intptr_t event);
 // joined yet, which may send only the join request) and have a length its layout allows; anything else
 // is refused with an "ERROR: " line and changes nothing.
 void ProcessMessage(const std::string& text, int32_t socket, intptr_t event);
+
+// The host's own request (door.h), as acting player: the same checks as a received message's, from
+// the source FROM_SELF, then its kind's handler. Why it was refused, REFUSED_NONE when it was taken.
+Refusal ProcessOwnMessage(const std::string& text, int32_t player);
 
 // Watches the traffic: called with each message after its kind's handler ran (whatever the handler then
 // decided), and the index of its sender on the host (-1 otherwise). Null for none. Test drivers use it

@@ -6,53 +6,32 @@
 #include "game/model/localplayer.h"
 #include "game/model/state.h"
 #include "game/net/builders.h"
+#include "game/net/dispatch.h"
 #include "game/net/frame.h"
-#include "game/net/handlers.h"
+#include "game/net/kinds.h"
 #include "game/net/routing.h"
 #include "game/shell/debuglog.h"
 #include "platform/socket.h"
 
-namespace {
-
-// The requests a player acts by, and the host's check and run of each.
-struct Order {
-    char kind;
-    bool (*obey)(const Incoming& in);
-};
-
-const Order orders[] = {
-    {MSG_MOVEREQUEST, ObeyMoveRequest},
-    {MSG_ATTACKREQUEST, ObeyAttackRequest},
-    {MSG_SPELLREQUEST, ObeySpellRequest},
-    {MSG_BEGINNEXTTURN, ObeyBeginNextTurn},
-    {MSG_WARLORDSELECTED, ObeyWarlordSelected},
-    {MSG_DEPLOYUNIT, ObeyDeployUnit},
-    {MSG_DONESHOPPING, ObeyDoneShopping},
-    {MSG_WINNER, ObeyWinner},
-    {MSG_NEXTUNIT, ObeyNextUnit},
-};
-
-} // namespace
-
 int32_t Act(const std::string& request, int32_t player)
 {
-    if (!ishost) {
-        SendToPlayer(request, -1);
-        return ACT_SENT;
-    }
     // As a received message: the kind character first, no ';'.
     if (request.size() < 2 || request.back() != ';') {
         debuglog << "ERROR: An action that cannot travel is refused.\n";
-        return ACT_REFUSED;
+        return REFUSED_LENGTH;
     }
     const std::string text = request.substr(0, request.size() - 1);
-    for (const Order& order : orders)
-        if (order.kind == text[0]) {
-            debuglog << "Act: g=" << LogText(text) << '\n';
-            return order.obey(Incoming{text, NO_SOCKET, player}) ? ACT_DONE : ACT_REFUSED;
-        }
-    debuglog << "ERROR: " << LogText(text.substr(0, 1)) << " is no player's action.\n";
-    return ACT_REFUSED;
+    if (ishost)
+        return ProcessOwnMessage(text, player);
+    // What the host takes from no client is not sent: it could only be refused there.
+    const KindRule* const rule = FindKindRule(text[0]);
+    if (!rule || !(rule->from & FROM_CLIENT)) {
+        debuglog << "ERROR: " << (rule ? rule->name : LogText(text.substr(0, 1)).c_str())
+                 << " is no action a client sends; only the host takes it.\n";
+        return rule ? REFUSED_HOSTONLY : REFUSED_UNKNOWNKIND;
+    }
+    SendToPlayer(request, -1);
+    return ACT_SENT;
 }
 
 int32_t Deploy(int32_t player, int32_t type, int32_t x, int32_t y)
@@ -60,7 +39,7 @@ int32_t Deploy(int32_t player, int32_t type, int32_t x, int32_t y)
     // A type no client ever hears of (a warlord's) is no client's to place: only the host makes one.
     if (!ishost && UnitHasFlag(type, '~')) {
         debuglog << "ERROR: Unit type " << type << " is not placed from a client.\n";
-        return ACT_REFUSED;
+        return REFUSED_HOSTONLY;
     }
     return Act(BuildDeployUnit(player, type, unitidhigh * 256 + unitidlow, x, y), player);
 }

@@ -43,7 +43,7 @@ void TurnAway(int32_t socket, const char* why)
 
 } // namespace
 
-void HandleConnect(const Incoming& in)
+Refusal HandleConnect(const Incoming& in)
 {
     debuglog << "ACTION: Connect and send proper data to a new player.\n";
     MsgReader r(in.text);
@@ -51,11 +51,11 @@ void HandleConnect(const Incoming& in)
     for (int32_t& part : theirs)
         part = r.Raw();
     const std::string name = CleanName(r.Text(NAMECHARS));
-    if (!CheckFields(r.bad, "CONNECT"))
-        return;
+    if (const Refusal why = CheckFields(r.bad, "CONNECT"))
+        return why;
     if (!LobbyOpen()) {
         TurnAway(in.socket, "A player tried to join outside the lobby");
-        return;
+        return REFUSED_NOTNOW;
     }
 
     int32_t ours[4];
@@ -66,18 +66,18 @@ void HandleConnect(const Incoming& in)
         // The answer goes out before the connection closes: the newcomer cannot play here.
         SendToSocket(BuildVersion(ours), in.socket, true);
         std::erase(pendingsockets, in.socket);
-        return;
+        return REFUSED_VERSION;
     }
     // The neutral record comes last and only once the game is set up; no human joins after it.
     for (const Player& player : p)
         if (player.neutral) {
             TurnAway(in.socket, "A player tried to join a game already set up");
-            return;
+            return REFUSED_NOTNOW;
         }
     const int32_t count = AddPlayer();
     if (count <= 0) {
         TurnAway(in.socket, "The game is full");
-        return;
+        return REFUSED_NOROOM;
     }
     const int32_t newcomer = count - 1;
     p[newcomer].socket = in.socket;
@@ -90,16 +90,17 @@ void HandleConnect(const Incoming& in)
                      newcomer);
     SendToPlayer(BuildCreatePlayer(newcomer, newcomer, p[newcomer].name), -1);
     SendToPlayer(BuildGameSetting(shownames != 0), -1);
+    return REFUSED_NONE;
 }
 
-void HandleVersion(const Incoming& in)
+Refusal HandleVersion(const Incoming& in)
 {
     MsgReader r(in.text);
     int32_t theirs[4];
     for (int32_t& part : theirs)
         part = r.Raw();
-    if (!CheckFields(r.bad, "VERSION"))
-        return;
+    if (const Refusal why = CheckFields(r.bad, "VERSION"))
+        return why;
     int32_t ours[4];
     OwnVersion(ours);
     debuglog << "ACTION: Version mismatch with the host.\n";
@@ -109,45 +110,46 @@ void HandleVersion(const Incoming& in)
                         + "\nThe server's version number is " + VersionText(theirs)
                         + "\nThe most recent version of Gorvanel is on the update screen of the main menu.",
                   GAME_LEAVEGAME);
+    return REFUSED_NONE;
 }
 
-void HandleCreatePlayer(const Incoming& in)
+Refusal HandleCreatePlayer(const Incoming& in)
 {
     MsgReader r(in.text);
     const int32_t newest = r.Num();
     const int32_t created = r.Num();
     const std::string field = r.Text(in.text.size());
-    if (!CheckFields(r.bad, "CREATEPLAYER"))
-        return;
+    if (const Refusal why = CheckFields(r.bad, "CREATEPLAYER"))
+        return why;
     debuglog << "ACTION: Create Player.\n";
     bool neutralexists = false;
     for (const Player& player : p)
         neutralexists = neutralexists || player.neutral;
     if (neutralexists) {
         debuglog << "ERROR: No record may follow the neutral side.\n";
-        return;
+        return REFUSED_NOTNOW;
     }
     // The computer player: the name field is the one byte 0xFF, whatever the indexes say; the host
     // holds its neutral record last, right after the humans this table has.
     if (field.size() == 1 && (uint8_t)field[0] == COMPUTERNAME) {
         if (newest != (int32_t)p.size()) {
             debuglog << "ERROR: The neutral side named as record " << newest << " after " << p.size() << " records.\n";
-            return;
+            return REFUSED_NOPLAYER;
         }
         AddComputerPlayer();
         SendToPlayer(BuildStop(), 0);
-        return;
+        return REFUSED_NONE;
     }
     // The host sends the records in its own order, so each one must be the next this table lacks.
     if (created != (int32_t)p.size() || newest < created || newest >= MAXHUMANS) {
         debuglog << "ERROR: Player record " << created << " (newest " << newest << ") does not follow the " << p.size()
                  << " records here.\n";
-        return;
+        return REFUSED_NOPLAYER;
     }
     const std::string name = CleanName(field);
     const int32_t count = AddPlayer();
     if (count <= 0)
-        return;
+        return REFUSED_NOROOM;
     SetPlayerName(p[count - 1], name.c_str());
     // The host's own record is the first: he hosted before anybody joined.
     p[count - 1].hostplayer = created == 0;
@@ -157,4 +159,5 @@ void HandleCreatePlayer(const Incoming& in)
         you = p[count - 1].sizeattime;
         DropLocalPlayerCache();
     }
+    return REFUSED_NONE;
 }

@@ -1,8 +1,11 @@
-// The 31 message kinds: the character that starts each body, who may send it, and how long it may be.
+// The 31 message kinds: the character that starts each body, who may send it, how long it may be, and
+// the handler that obeys it (dispatch.cpp holds the table).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "game/model/refusals.h"
 
 enum : char {
     MSG_CONNECT = '{',
@@ -38,22 +41,27 @@ enum : char {
     MSG_FORCESETMONEY = 'e',
 };
 
-// Where a received message came from; each kind lists the sources it is taken from.
+// Where a message came from; each kind lists the sources it is taken from.
 enum : uint8_t {
     FROM_HOST = 1,          // a client hears it from the host
     FROM_CLIENT = 2,        // the host hears it from a joined player
     FROM_PENDING = 4,       // the host hears it from a connection that has not joined yet
+    FROM_SELF = 8,          // the host's own door: its player's or the neutral side's action (door.h)
 };
 
 // A received message: its text from the kind character on (length byte and ';' removed) and its source.
 struct Incoming {
     const std::string& text;
     int32_t socket;         // the connection it came on
-    int32_t sender;         // host: index of the sending player, -1 for a pending connection; client: -1
+    int32_t sender;         // host: index of the sending (or acting) player, -1 for a pending connection; client: -1
+    uint8_t source;         // the FROM_ source it came from
 };
 
-typedef void (*MessageHandler)(const Incoming& in);
+// A kind's handler: why it refused the message, REFUSED_NONE when it took it (a step its rule then
+// refused is still taken: every machine refuses it alike).
+typedef Refusal (*MessageHandler)(const Incoming& in);
 
+// One row per kind: who may send it, how long it may be, and the handler that obeys it.
 struct KindRule {
     char kind;
     const char* name;       // for the log

@@ -60,33 +60,36 @@ bool KnownTerrain(int32_t terrain)
 
 // Host: a set-up answer (STOP, DONESHOPPING) counts only once the game has begun: in the lobby there is
 // no map, and nothing to answer.
-bool RefusedInLobby(const char* kind, int32_t sender)
+Refusal RefusedInLobby(const char* kind, int32_t sender)
 {
     if (!ishost || !map.empty())
-        return false;
+        return REFUSED_NONE;
     debuglog << "ERROR: " << kind << " message from player " << sender << " in the lobby; ignored.\n";
-    return true;
+    return REFUSED_NOTNOW;
 }
 
 // The player a WINNER message names.
-bool ReadWinner(const Incoming& in, int32_t* player)
+Refusal ReadWinner(const Incoming& in, int32_t* player)
 {
     MsgReader r(in.text);
     *player = r.Num();
-    return CheckFields(r.bad, "WINNER") && CheckPlayer(*player, "ERROR: Not a player.");
+    if (const Refusal why = CheckFields(r.bad, "WINNER"))
+        return why;
+    return CheckPlayer(*player, "ERROR: Not a player.");
 }
 
 } // namespace
 
-void HandleDropPlayer(const Incoming& in)
+Refusal HandleDropPlayer(const Incoming& in)
 {
     MsgReader r(in.text);
     const int32_t player = r.Num();
-    if (!CheckFields(r.bad, "DROPPLAYER") || !CheckPlayer(player, "ERROR: Not a player."))
-        return;
+    Refusal why;
+    if ((why = CheckFields(r.bad, "DROPPLAYER")) || (why = CheckPlayer(player, "ERROR: Not a player.")))
+        return why;
     if (player == YouToInt() || p[player].neutral) {
         debuglog << "ERROR: Refused to drop the local or the neutral record (" << player << ").\n";
-        return;
+        return REFUSED_OWNRECORD;
     }
     debuglog << "ACTION: Drop Player\nDropping player " << PlayerName(player) << '\n';
     // In the lobby the news is a line of its chat; in a game it is the notice.
@@ -99,28 +102,29 @@ void HandleDropPlayer(const Incoming& in)
     // The host passed his turn on before it sent this; here his units go and every index after his moves down.
     currplayer = DropPlayerUnits(player);
     ErasePlayerRecord(player);
+    return REFUSED_NONE;
 }
 
-void HandleChat(const Incoming& in)
+Refusal HandleChat(const Incoming& in)
 {
     MsgReader r(in.text);
     const int32_t from = r.Num();
     const int32_t to = r.Num();
     const std::string line = r.Text(in.text.size());
-    if (!CheckFields(r.bad, "CHAT"))
-        return;
+    if (const Refusal why = CheckFields(r.bad, "CHAT"))
+        return why;
     debuglog << "ACTION: Chat string \"" << line << "\"\n";
-    if (!CheckPlayer(from, "ERROR: Invalid player to receive from!"))
-        return;
+    if (const Refusal why = CheckPlayer(from, "ERROR: Invalid player to receive from!"))
+        return why;
     // A player speaks only for himself, and no faster than everybody can bear.
     if (ishost && from != in.sender) {
         debuglog << "ERROR: Chat line from player " << in.sender << " claims to be from " << from << ".\n";
-        return;
+        return REFUSED_NOTYOURS;
     }
     if (ishost && !ChatAllowed(p[in.sender])) {
         LogDrop(in.socket, "chat too fast",
                 "ERROR: Chat from player " + std::to_string(in.sender) + " comes too fast; the line is dropped.\n");
-        return;
+        return REFUSED_TOOFAST;
     }
     const int32_t me = YouToInt();
     if (IsValidPlayer(to) && me != to && me != from) {
@@ -130,21 +134,22 @@ void HandleChat(const Incoming& in)
         AnnounceSound(".\\Sound\\GSChat.wav");
     }
     RerouteMessage(in.text);
+    return REFUSED_NONE;
 }
 
-void HandleSetGs(const Incoming& in)
+Refusal HandleSetGs(const Incoming& in)
 {
     MsgReader r(in.text);
     const int32_t state = r.Raw();
-    if (!CheckFields(r.bad, "SETGS"))
-        return;
+    if (const Refusal why = CheckFields(r.bad, "SETGS"))
+        return why;
     // Only the screens the host itself sends a client to: any other value would leave the client on a
     // state that draws nothing and waits for nothing, with no way out but to end the program.
     static const int32_t sent[] = {GAME_SENDMAP, GAME_CREATENEUTRALS, GAME_PREWARLORD, GAME_WATCH,
                                    GAME_YOURTURN, GAME_PREPAREDEPLOY, GAME_DAYSUMMARYOPEN};
     if (std::find(std::begin(sent), std::end(sent), state) == std::end(sent)) {
         debuglog << "ERROR: SETGS names no screen the host sends a player to (" << state << ").\n";
-        return;
+        return REFUSED_FIELDS;
     }
     debuglog << "ACTION: SetGS\n";
     gs = state;
@@ -154,35 +159,37 @@ void HandleSetGs(const Incoming& in)
     // leaves before the first row arrives.
     if (state == GAME_SENDMAP && map.empty() && !CreateBlankMap(MapSizeFor((int32_t)p.size())))
         mapattempts = 0;
+    return REFUSED_NONE;
 }
 
-void HandleStop(const Incoming& in)
+Refusal HandleStop(const Incoming& in)
 {
-    if (RefusedInLobby("STOP", in.sender))
-        return;
+    if (const Refusal why = RefusedInLobby("STOP", in.sender))
+        return why;
     debuglog << "ACTION: Stop\n";
     p[in.sender].ready = 1;
+    return REFUSED_NONE;
 }
 
-void HandleMapData(const Incoming& in)
+Refusal HandleMapData(const Incoming& in)
 {
     MsgReader r(in.text);
     const int32_t size = r.Raw();
     const int32_t row = r.Raw() - 1;
-    if (!CheckFields(r.bad, "MAPDATA"))
-        return;
+    if (const Refusal why = CheckFields(r.bad, "MAPDATA"))
+        return why;
     const size_t squares = r.Left();
     if (size < MINMAPSIZE || size > MAXMAPSIZE || (mapsize != 0 && size != mapsize) || row < 0 || row >= size
         || squares > (size_t)size) {
         debuglog << "ERROR: Map row " << row << " of a map of " << size << " with " << squares
                  << " squares does not fit; ignored.\n";
-        return;
+        return REFUSED_FIELDS;
     }
     for (size_t x = 0; x < squares; x++) {
         const int32_t terrain = (uint8_t)in.text[3 + x] / 16 - 1;
         if (!KnownTerrain(terrain)) {
             debuglog << "ERROR: Map row " << row << " has an unknown terrain at " << x << "; ignored.\n";
-            return;
+            return REFUSED_FIELDS;
         }
     }
     debuglog << "ACTION: Process map data\n";
@@ -194,7 +201,7 @@ void HandleMapData(const Incoming& in)
         debuglog << "==============FATAL ERROR: MAP DOES NOT EXIST.  TERMINATING PROGRAM.================\n";
         appactive = 0;
         DestroyMainWindow();
-        return;
+        return REFUSED_NOROOM;
     }
     for (size_t x = 0; x < squares; x++) {
         const uint8_t byte = (uint8_t)in.text[3 + x];
@@ -207,68 +214,67 @@ void HandleMapData(const Incoming& in)
     }
     mapattempts = row + 1;
     SendToPlayer(BuildStop(), -1);
+    return REFUSED_NONE;
 }
 
-void HandleWorldType(const Incoming&)
+Refusal HandleWorldType(const Incoming&)
 {
     debuglog << "ACTION: World type [NO LONGER SUPPORTED].\n";
+    return REFUSED_NONE;
 }
 
-bool ObeyWarlordSelected(const Incoming& in)
+Refusal ObeyWarlordSelected(const Incoming& in)
 {
     MsgReader r(in.text);
     const int32_t player = r.Num();
     const int32_t warlord = r.NumUnsigned();
     const int32_t id = r.Id();
-    if (!CheckFields(r.bad, "WARLORDSELECTED") || !CheckPlayer(player, "ERROR: Not a valid player."))
-        return false;
+    Refusal why;
+    if ((why = CheckFields(r.bad, "WARLORDSELECTED")) || (why = CheckPlayer(player, "ERROR: Not a valid player.")))
+        return why;
     if (ishost && player != in.sender) {
         debuglog << "ERROR: Player " << in.sender << " chose a warlord for player " << player << ".\n";
-        return false;
+        return REFUSED_NOTYOURS;
     }
     if (ishost && !WarlordChoiceOpen(player)) {
         debuglog << "ERROR: Player " << player << " chose a warlord outside his warlord selection.\n";
-        return false;
+        return REFUSED_NOTNOW;
     }
-    if (!CheckUnitType(warlord, "ERROR: Not a valid warlord."))
-        return false;
+    if ((why = CheckUnitType(warlord, "ERROR: Not a valid warlord.")))
+        return why;
     debuglog << "ACTION: Warlord Selected\nWarlord: " << warlord << "\nID#:" << id << '\n';
     if (!ishost && FindUnit(id).player >= 0) {
         debuglog << "ERROR: A unit with id " << id << " exists already.\n";
-        return false;
+        return REFUSED_IDINUSE;
     }
     if (PlaceWarlord(warlord, player, id))
-        return false;
+        return REFUSED_NOROOM;
     // Everybody, the chooser included, learns the id the host gave the warlord.
     if (ishost)
         SendToPlayer(BuildWarlordSelected(player, warlord, p[player].units[0].id), -1);
-    return true;
+    return REFUSED_NONE;
 }
 
-void HandleWarlordSelected(const Incoming& in)
-{
-    ObeyWarlordSelected(in);
-}
-
-void HandleGameSetting(const Incoming& in)
+Refusal HandleGameSetting(const Incoming& in)
 {
     MsgReader r(in.text);
     const int32_t value = r.Num();
-    if (!CheckFields(r.bad, "GAMESETTING"))
-        return;
+    if (const Refusal why = CheckFields(r.bad, "GAMESETTING"))
+        return why;
     debuglog << "ACTION: Change game setting\n";
     shownames = value != 0;
+    return REFUSED_NONE;
 }
 
-bool ObeyDoneShopping(const Incoming& in)
+Refusal ObeyDoneShopping(const Incoming& in)
 {
-    if (RefusedInLobby("DONESHOPPING", in.sender))
-        return false;
+    if (const Refusal why = RefusedInLobby("DONESHOPPING", in.sender))
+        return why;
     // The host counts itself done while it waits for the others (WaitPlayersStep), and holds the day's
     // phase at -1 until the day's first turn sets it.
-    if (FromDoor(in)) {
+    if (in.source == FROM_SELF) {
         turncount = -1;
-        return true;
+        return REFUSED_NONE;
     }
     debuglog << "ACTION: Done shopping now.\nBefore: shoppers=" << shoppers << '\n';
     shoppers++;
@@ -277,31 +283,29 @@ bool ObeyDoneShopping(const Incoming& in)
     // every player who is still in the game).
     if (ishost)
         p[in.sender].shopped = 1;
-    return true;
+    return REFUSED_NONE;
 }
 
-void HandleDoneShopping(const Incoming& in)
-{
-    ObeyDoneShopping(in);
-}
+namespace {
 
-bool ObeyWinner(const Incoming& in)
+// The host's rule of a claim to the win, a joined player's or its own.
+Refusal ObeyWinner(const Incoming& in)
 {
     int32_t player = -1;
-    if (!ReadWinner(in, &player))
-        return false;
+    if (const Refusal why = ReadWinner(in, &player))
+        return why;
     if (player != in.sender) {
         debuglog << "ERROR: Player " << in.sender << " claimed the win for player " << player << ".\n";
-        return false;
+        return REFUSED_NOTYOURS;
     }
     debuglog << "Someone won the game!\n";
     // A client's claim is made at the start of his own turn, with an army: none before the first turn,
     // between days, or from a player out of the game. The host's own is its screen's, at its turn's
     // start: alone on the field, it has won with or without an army.
-    if (!FromDoor(in) && (player != turnholder || p[player].units.empty())) {
+    if (in.source != FROM_SELF && (player != turnholder || p[player].units.empty())) {
         debuglog << "ERROR: Player " << player << " claimed the win while the turn is player " << turnholder
                  << "'s, with " << p[player].units.size() << " units.\n";
-        return false;
+        return player != turnholder ? REFUSED_NOTYOURTURN : REFUSED_OTHERSLEFT;
     }
     // The claim holds only when nobody else but the neutral side is left.
     bool othersleft = false;
@@ -310,47 +314,54 @@ bool ObeyWinner(const Incoming& in)
     if (othersleft) {
         debuglog << "No they didn't!\n";
         SendToPlayer(BuildSetGs(GAME_YOURTURN), player);
-        return false;
+        return REFUSED_OTHERSLEFT;
     }
     DeclareWinner(player);
     gs = GAME_VICTORY;
     RerouteMessage(in.text);
-    return true;
+    return REFUSED_NONE;
 }
 
-void HandleWinner(const Incoming& in)
+// A client hears the host's word on the win.
+Refusal FollowWinner(const Incoming& in)
 {
-    if (ishost) {
-        ObeyWinner(in);
-        return;
-    }
     int32_t player = -1;
-    if (!ReadWinner(in, &player))
-        return;
+    if (const Refusal why = ReadWinner(in, &player))
+        return why;
     debuglog << "Someone won the game!\n";
     DeclareWinner(player);
+    return REFUSED_NONE;
 }
 
-void HandleSetMoney(const Incoming& in)
+} // namespace
+
+Refusal HandleWinner(const Incoming& in)
+{
+    return ishost ? ObeyWinner(in) : FollowWinner(in);
+}
+
+Refusal HandleSetMoney(const Incoming& in)
 {
     MsgReader r(in.text);
     const int32_t fifths = r.Raw();
-    if (!CheckFields(r.bad, "SETMONEY"))
-        return;
+    if (const Refusal why = CheckFields(r.bad, "SETMONEY"))
+        return why;
     debuglog << "ACTION: Set money to " << fifths * 5 << '\n';
     SetStartMoney(fifths);
+    return REFUSED_NONE;
 }
 
-void HandleForceSetMoney(const Incoming& in)
+Refusal HandleForceSetMoney(const Incoming& in)
 {
     MsgReader r(in.text);
     const int32_t player = r.Num();
     const int32_t gold = r.Dec();
-    if (!CheckFields(r.bad, "FORCESETMONEY"))
-        return;
+    if (const Refusal why = CheckFields(r.bad, "FORCESETMONEY"))
+        return why;
     debuglog << "ACTION: Forceset money.\n";
-    if (!CheckPlayer(player, "ERROR: Not a player!"))
-        return;
+    if (const Refusal why = CheckPlayer(player, "ERROR: Not a player!"))
+        return why;
     debuglog << "Setting " << PlayerPossessive(player) << " money to " << gold << '\n';
     p[player].gold = gold;
+    return REFUSED_NONE;
 }

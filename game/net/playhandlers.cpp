@@ -45,7 +45,7 @@ struct NewUnit {
     int32_t player, type, id, x, y;
 };
 
-bool ReadNewUnit(const Incoming& in, const char* kind, NewUnit* unit)
+Refusal ReadNewUnit(const Incoming& in, const char* kind, NewUnit* unit)
 {
     MsgReader r(in.text);
     unit->player = r.Num();
@@ -53,14 +53,16 @@ bool ReadNewUnit(const Incoming& in, const char* kind, NewUnit* unit)
     unit->id = r.Id();
     unit->x = r.Raw() - 1;
     unit->y = r.Raw() - 1;
-    if (!CheckFields(r.bad, kind) || !CheckPlayer(unit->player, "Invalid Player!")
-        || !CheckUnitType(unit->type, "ERROR: No such unit type.") || !CheckSquare(unit->x, unit->y, "ERROR: Off the map."))
-        return false;
+    Refusal why;
+    if ((why = CheckFields(r.bad, kind)) || (why = CheckPlayer(unit->player, "Invalid Player!"))
+        || (why = CheckUnitType(unit->type, "ERROR: No such unit type."))
+        || (why = CheckSquare(unit->x, unit->y, "ERROR: Off the map.")))
+        return why;
     if (ishost && unit->player != in.sender) {
         debuglog << "ERROR: Player " << in.sender << " placed a unit for player " << unit->player << ".\n";
-        return false;
+        return REFUSED_NOTYOURS;
     }
-    return true;
+    return REFUSED_NONE;
 }
 
 // A placement: a type he can have bought and can pay for, on a free square of his deployment area
@@ -68,7 +70,7 @@ bool ReadNewUnit(const Incoming& in, const char* kind, NewUnit* unit)
 // first turn when he is the first player with an army (his shop's "Done" takes him straight there)
 // until he says he is done. The host's own units were paid for in its shop: one of them must wait in
 // its list of bought units; a client's purchases are his machine's, and his gold must pay for it here.
-bool DeployAllowed(const NewUnit& unit, bool own)
+Refusal DeployAllowed(const NewUnit& unit, bool own)
 {
     bool buyabletype = false;
     for (const UnitListEntry& entry : buyable)
@@ -87,9 +89,9 @@ bool DeployAllowed(const NewUnit& unit, bool own)
     if (!buyabletype || !(histurn || first) || !inarea || !paid || !IsSquareFree(unit.player, 0, unit.x, unit.y, 0)) {
         debuglog << "ERROR: Player " << unit.player << " may not deploy unit type " << unit.type << " at " << unit.x
                  << ", " << unit.y << " now.\n";
-        return false;
+        return REFUSED_PLACEMENT;
     }
-    return true;
+    return REFUSED_NONE;
 }
 
 // The bought entry a placed unit came from: the one deployment had selected, else the first of its type.
@@ -107,27 +109,27 @@ void SpendBought(int32_t player, int32_t type)
 }
 
 // A unit a request names must belong to the player who sent it.
-bool SenderOwns(const Incoming& in, const UnitRef& unit)
+Refusal SenderOwns(const Incoming& in, const UnitRef& unit)
 {
     if (!ishost || unit.player == in.sender)
-        return true;
+        return REFUSED_NONE;
     debuglog << "ERROR: Player " << in.sender << " gave an order to a unit of player " << unit.player << ".\n";
-    return false;
+    return REFUSED_NOTYOURS;
 }
 
 // The target of '[' and 'i', after the caster's id: a unit for target kinds below 4, given back as its
 // player and unit index, else a square on the map.
-bool ReadSpellTarget(const Incoming& in, int32_t spell, int32_t* a, int32_t* b)
+Refusal ReadSpellTarget(const Incoming& in, int32_t spell, int32_t* a, int32_t* b)
 {
     MsgReader r(in.text);
     r.pos = 3;
     if (spells[spell].target < UNITTARGETKINDS) {
         UnitRef target;
-        if (!CheckUnit(r.Id(), &target, "ERROR: p2,u2 is not a unit."))
-            return false;
+        if (const Refusal why = CheckUnit(r.Id(), &target, "ERROR: p2,u2 is not a unit."))
+            return why;
         *a = target.player;
         *b = target.unit;
-        return true;
+        return REFUSED_NONE;
     }
     *a = r.Num();
     *b = r.Num();
@@ -146,69 +148,71 @@ void EndRequestWait()
 
 } // namespace
 
-void HandleCreateUnit(const Incoming& in)
+Refusal HandleCreateUnit(const Incoming& in)
 {
     NewUnit unit;
-    if (!ReadNewUnit(in, "CREATEUNIT", &unit))
-        return;
+    if (const Refusal why = ReadNewUnit(in, "CREATEUNIT", &unit))
+        return why;
     if (FindUnit(unit.id).player >= 0) {
         debuglog << "ERROR: A unit with id " << unit.id << " exists already.\n";
-        return;
+        return REFUSED_IDINUSE;
     }
     debuglog << "ACTION: Create Unit\nUnit: " << unit.type << " id " << unit.id << " at (" << unit.x << ", " << unit.y
              << ")\n";
     // Only the host numbers units: it creates them by its own rules, never on a client's word.
     if (ishost) {
         debuglog << "ERROR: Player " << in.sender << " asked the host to create a unit.\n";
-        return;
+        return REFUSED_HOSTONLY;
     }
     CreateUnit(unit.player, unit.x, unit.y, unit.type, unit.id);
+    return REFUSED_NONE;
 }
 
-bool ObeyDeployUnit(const Incoming& in)
+namespace {
+
+// The host's rule of a placement, a joined player's or its own.
+Refusal ObeyDeployUnit(const Incoming& in)
 {
     NewUnit unit;
-    if (!ReadNewUnit(in, "DEPLOYUNIT", &unit))
-        return false;
+    if (const Refusal why = ReadNewUnit(in, "DEPLOYUNIT", &unit))
+        return why;
     debuglog << "ACTION: Deploy Unit\n";
     // A unit placed in its owner's turn is brought up to date at once, on every machine (its owner's
     // too); one placed before his turn is updated with the rest of his army when the turn begins.
     const bool update = turnholder == unit.player;
     // A refused client is sent back to his deployment, which he left to wait for this answer; the
     // host's own screen stays in its deployment.
-    if (!DeployAllowed(unit, FromDoor(in))) {
-        if (!FromDoor(in))
+    const bool own = in.source == FROM_SELF;
+    if (const Refusal why = DeployAllowed(unit, own)) {
+        if (!own)
             SendToPlayer(BuildSetGs(GAME_PREPAREDEPLOY), unit.player);
-        return false;
+        return why;
     }
     // The host's own id for it; a client's counters in the message mean nothing here.
     const int32_t u = CreateUnit(unit.player, unit.x, unit.y, unit.type, 0);
     AnnounceMinimap(YouToInt());
     if (u < 0) {
         SendToPlayer(BuildSetGs(GAME_PREPAREDEPLOY), unit.player);
-        return false;
+        return REFUSED_NOROOM;
     }
     if (!UnitHasFlag(unit.type, '~'))
         SendToPlayer(BuildDeployUnit(unit.player, unit.type, p[unit.player].units[u].id, unit.x, unit.y), -1);
     if (update)
         UpdateUnit(unit.player, u);
     AnnounceMinimap(YouToInt());
-    return true;
+    return REFUSED_NONE;
 }
 
-void HandleDeployUnit(const Incoming& in)
+// A client's copy of a placement the host took, with the host's id.
+Refusal FollowDeployUnit(const Incoming& in)
 {
-    if (ishost) {
-        ObeyDeployUnit(in);
-        return;
-    }
     NewUnit unit;
-    if (!ReadNewUnit(in, "DEPLOYUNIT", &unit))
-        return;
+    if (const Refusal why = ReadNewUnit(in, "DEPLOYUNIT", &unit))
+        return why;
     // The host numbers units itself; its copy must bring an id not yet in use.
     if (FindUnit(unit.id).player >= 0) {
         debuglog << "ERROR: A unit with id " << unit.id << " exists already.\n";
-        return;
+        return REFUSED_IDINUSE;
     }
     debuglog << "ACTION: Deploy Unit\n";
     const int32_t u = CreateUnit(unit.player, unit.x, unit.y, unit.type, unit.id);
@@ -223,160 +227,165 @@ void HandleDeployUnit(const Incoming& in)
         }
     }
     AnnounceMinimap(YouToInt());
+    return REFUSED_NONE;
 }
 
-bool ObeyBeginNextTurn(const Incoming& in)
+} // namespace
+
+Refusal HandleDeployUnit(const Incoming& in)
+{
+    return ishost ? ObeyDeployUnit(in) : FollowDeployUnit(in);
+}
+
+Refusal ObeyBeginNextTurn(const Incoming& in)
 {
     MsgReader r(in.text);
     const int32_t player = r.Num();
-    if (!CheckFields(r.bad, "BEGINNEXTTURN") || !CheckPlayer(player, "ERROR: Not a player."))
-        return false;
+    Refusal why;
+    if ((why = CheckFields(r.bad, "BEGINNEXTTURN")) || (why = CheckPlayer(player, "ERROR: Not a player.")))
+        return why;
     // Only the player whose turn runs may end it; a late copy must not end the next player's turn, nor
     // one between days (nobody holds a turn then) start the day for everybody.
     if (player != in.sender || player != turnholder) {
         debuglog << "ERROR: Player " << in.sender << " ended the turn of player " << player << " while it is player "
                  << turnholder << "'s.\n";
-        return false;
+        return player != in.sender ? REFUSED_NOTYOURS : REFUSED_NOTYOURTURN;
     }
     debuglog << "ACTION: Begin the next player's turn.\n";
     // ServerNextTurn runs the ending player's end-of-turn abilities, once, as every client does. The
     // host's own turn and the neutral side's end without the sound of another player's.
-    const bool client = !FromDoor(in);
+    const bool client = in.source != FROM_SELF;
     if (client)
         currunit = 0;
     ServerNextTurn(player);
     if (client)
         AnnounceSound(".\\Sound\\GSEnemy.wav");
-    return true;
+    return REFUSED_NONE;
 }
 
-void HandleBeginNextTurn(const Incoming& in)
-{
-    ObeyBeginNextTurn(in);
-}
-
-void HandleNextTurn(const Incoming& in)
+Refusal HandleNextTurn(const Incoming& in)
 {
     MsgReader r(in.text);
     const int32_t player = r.Num();
-    if (!CheckFields(r.bad, "NEXTTURN") || !CheckPlayer(player, "ERROR: Not a player."))
-        return;
+    Refusal why;
+    if ((why = CheckFields(r.bad, "NEXTTURN")) || (why = CheckPlayer(player, "ERROR: Not a player.")))
+        return why;
     debuglog << "ACTION: Next player's turn.\n";
     FollowNextTurn(player);
+    return REFUSED_NONE;
 }
 
-void HandleAdvanceDay(const Incoming&)
+Refusal HandleAdvanceDay(const Incoming&)
 {
     debuglog << "ACTION: Advance the day phase.\n";
     AdvanceDayPhase();
+    return REFUSED_NONE;
 }
 
-bool ObeyMoveRequest(const Incoming& in)
+Refusal ObeyMoveRequest(const Incoming& in)
 {
     MsgReader r(in.text);
     const int32_t id = r.Id();
     const int32_t x = r.Num();
     const int32_t y = r.Num();
     UnitRef unit;
-    if (!CheckFields(r.bad, "MOVEREQUEST") || !CheckUnit(id, &unit, "ERROR: Invalid unit.") || !SenderOwns(in, unit)
-        || !CheckSquare(x, y, "ERROR: Move off the map."))
-        return false;
+    Refusal why;
+    if ((why = CheckFields(r.bad, "MOVEREQUEST")) || (why = CheckUnit(id, &unit, "ERROR: Invalid unit."))
+        || (why = SenderOwns(in, unit)) || (why = CheckSquare(x, y, "ERROR: Move off the map.")))
+        return why;
     debuglog << "ACTION: Move request\n";
     if (unit.player != turnholder) {
         debuglog << "ERROR: Player " << unit.player << " asked to move while the turn is player " << turnholder
                  << "'s.\n";
-        return false;
+        return REFUSED_NOTYOURTURN;
     }
-    if (!ValidateMove(unit.player, unit.unit, x, y))
-        return false;
+    if ((why = ValidateMove(unit.player, unit.unit, x, y)))
+        return why;
     // The host's own steps and the neutral side's carry the mover's experience.
-    return MoveAndAnnounce(unit.player, unit.unit, x, y, FromDoor(in));
+    return MoveAndAnnounce(unit.player, unit.unit, x, y, in.source == FROM_SELF) ? REFUSED_NONE : REFUSED_FORBIDDEN;
 }
 
-void HandleMoveRequest(const Incoming& in)
-{
-    ObeyMoveRequest(in);
-}
-
-void HandleMove(const Incoming& in)
+Refusal HandleMove(const Incoming& in)
 {
     MsgReader r(in.text);
     const int32_t id = r.Id();
     const int32_t x = r.Num();
     const int32_t y = r.Num();
     UnitRef unit;
-    if (!CheckFields(r.bad, "MOVE") || !CheckUnit(id, &unit, "ERROR: Invalid unit.")
-        || !CheckSquare(x, y, "ERROR: Move off the map."))
-        return;
+    Refusal why;
+    if ((why = CheckFields(r.bad, "MOVE")) || (why = CheckUnit(id, &unit, "ERROR: Invalid unit."))
+        || (why = CheckSquare(x, y, "ERROR: Move off the map.")))
+        return why;
     debuglog << "ACTION: Move\n";
     MoveUnit(unit.player, unit.unit, x, y);
     // Lets the player follow another's moves; only while anything is shown.
     if (unit.player != YouToInt())
         AnnouncePause(REMOTEMOVEPAUSE);
+    return REFUSED_NONE;
 }
 
-bool ObeyNextUnit(const Incoming& in)
+Refusal ObeyNextUnit(const Incoming& in)
 {
     MsgReader r(in.text);
     UnitRef unit;
-    if (!CheckFields(r.bad, "NEXTUNIT") || !CheckUnit(r.Id(), &unit, "ERROR: Invalid unit.") || !SenderOwns(in, unit))
-        return false;
+    Refusal why;
+    if ((why = CheckFields(r.bad, "NEXTUNIT")) || (why = CheckUnit(r.Id(), &unit, "ERROR: Invalid unit."))
+        || (why = SenderOwns(in, unit)))
+        return why;
     // Only a unit of the player whose turn runs can be his acting unit.
     if (unit.player != turnholder) {
         debuglog << "ERROR: NEXTUNIT names a unit of player " << unit.player << " while the turn is player "
                  << turnholder << "'s.\n";
-        return false;
+        return REFUSED_NOTYOURTURN;
     }
     debuglog << "ACTION: Next Unit\n";
-    // The local player's own units are his to choose, and the host's door comes from the screen that
-    // took the unit already.
-    if (unit.player != YouToInt() && !FromDoor(in)) {
+    // The local player's own units are his to choose, and the host's own choice comes from the screen
+    // that took the unit already.
+    if (unit.player != YouToInt() && in.source != FROM_SELF) {
         currunit = unit.unit;
         if (YouCanSeeUnit(unit.player, unit.unit))
             AnnounceFollow(p[unit.player].units[unit.unit].x, p[unit.player].units[unit.unit].y);
     }
     if (ishost)
         RerouteMessage(in.text);
-    return true;
+    return REFUSED_NONE;
 }
 
-void HandleNextUnit(const Incoming& in)
-{
-    ObeyNextUnit(in);
-}
-
-void HandleUpgradeUnit(const Incoming& in)
+Refusal HandleUpgradeUnit(const Incoming& in)
 {
     MsgReader r(in.text);
     UnitRef unit;
-    if (!CheckFields(r.bad, "UPGRADEUNIT") || !CheckUnit(r.Id(), &unit, "ERROR: Invalid unit."))
-        return;
+    Refusal why;
+    if ((why = CheckFields(r.bad, "UPGRADEUNIT")) || (why = CheckUnit(r.Id(), &unit, "ERROR: Invalid unit."))
+        || (why = SenderOwns(in, unit)))
+        return why;
     debuglog << "ACTION: Upgrade unit\n";
-    UpgradeUnit(unit.player, unit.unit);
+    // The host queues its own player's upgrade and tells every client when it runs; a client follows.
+    if (ishost)
+        QueueUpgrade(unit.player, unit.unit);
+    else
+        UpgradeUnit(unit.player, unit.unit);
+    return REFUSED_NONE;
 }
 
-bool ObeyAttackRequest(const Incoming& in)
+Refusal ObeyAttackRequest(const Incoming& in)
 {
     MsgReader r(in.text);
     const int32_t id1 = r.Id();
     const int32_t id2 = r.Id();
     UnitRef attacker, target;
-    if (!CheckFields(r.bad, "ATTACKREQUEST") || !CheckUnit(id1, &attacker, "ERROR: Invalid unit pair.")
-        || !CheckUnit(id2, &target, "ERROR: Invalid unit pair.") || !SenderOwns(in, attacker))
-        return false;
+    Refusal why;
+    if ((why = CheckFields(r.bad, "ATTACKREQUEST")) || (why = CheckUnit(id1, &attacker, "ERROR: Invalid unit pair."))
+        || (why = CheckUnit(id2, &target, "ERROR: Invalid unit pair.")) || (why = SenderOwns(in, attacker)))
+        return why;
     debuglog << "ACTION: Request to attack.\n";
-    if (!ValidateAttack(in.sender, attacker.player, attacker.unit, target.player, target.unit))
-        return false;
+    if ((why = ValidateAttack(in.sender, attacker.player, attacker.unit, target.player, target.unit)))
+        return why;
     AttackAndAnnounce(attacker.player, attacker.unit, target.player, target.unit);
-    return true;
+    return REFUSED_NONE;
 }
 
-void HandleAttackRequest(const Incoming& in)
-{
-    ObeyAttackRequest(in);
-}
-
-void HandleAttack(const Incoming& in)
+Refusal HandleAttack(const Incoming& in)
 {
     MsgReader r(in.text);
     const int32_t id1 = r.Id();
@@ -388,15 +397,17 @@ void HandleAttack(const Incoming& in)
         maskbad = maskbad || mask > MAXMASK;
     }
     UnitRef attacker, target;
-    if (!CheckFields(r.bad || maskbad, "ATTACK") || !CheckUnit(id1, &attacker, "ERROR: Invalid unit pair.")
-        || !CheckUnit(id2, &target, "ERROR: Invalid unit pair."))
-        return;
+    Refusal why;
+    if ((why = CheckFields(r.bad || maskbad, "ATTACK")) || (why = CheckUnit(id1, &attacker, "ERROR: Invalid unit pair."))
+        || (why = CheckUnit(id2, &target, "ERROR: Invalid unit pair.")))
+        return why;
     debuglog << "ACTION: Attack!\n";
     EndRequestWait();
     DoCombat(attacker.player, attacker.unit, target.player, target.unit, masks[0], masks[1], masks[2], masks[3]);
+    return REFUSED_NONE;
 }
 
-bool ObeySpellRequest(const Incoming& in)
+Refusal ObeySpellRequest(const Incoming& in)
 {
     // The spell decides how the target reads, so it is read first, at its fixed place.
     MsgReader r(in.text);
@@ -405,22 +416,19 @@ bool ObeySpellRequest(const Incoming& in)
     const int32_t spell = r.NumUnsigned();
     UnitRef unit;
     int32_t a = -1, b = -1;
-    if (!CheckFields(r.bad, "SPELLREQUEST") || !CheckSpell(spell, "ERROR: Invalid spell!")
-        || !CheckUnit(caster, &unit, "ERROR: p1,u1 is not a unit.") || !SenderOwns(in, unit)
-        || !ReadSpellTarget(in, spell, &a, &b))
-        return false;
+    Refusal why;
+    if ((why = CheckFields(r.bad, "SPELLREQUEST")) || (why = CheckSpell(spell, "ERROR: Invalid spell!"))
+        || (why = CheckUnit(caster, &unit, "ERROR: p1,u1 is not a unit.")) || (why = SenderOwns(in, unit))
+        || (why = ReadSpellTarget(in, spell, &a, &b)))
+        return why;
     debuglog << "ACTION: Request Spell\n";
-    if (!ValidateCast(in.sender, unit.player, unit.unit, a, b, spell))
-        return false;
-    return ResolveSpell(unit.player, unit.unit, a, b, spells[spell].target < UNITTARGETKINDS ? 1 : 0, spell);
+    if ((why = ValidateCast(in.sender, unit.player, unit.unit, a, b, spell)))
+        return why;
+    const int32_t extra = spells[spell].target < UNITTARGETKINDS ? 1 : 0;
+    return ResolveSpell(unit.player, unit.unit, a, b, extra, spell) ? REFUSED_NONE : REFUSED_BADTARGET;
 }
 
-void HandleSpellRequest(const Incoming& in)
-{
-    ObeySpellRequest(in);
-}
-
-void HandleCastSpell(const Incoming& in)
+Refusal HandleCastSpell(const Incoming& in)
 {
     MsgReader r(in.text);
     const int32_t caster = r.Id();
@@ -428,70 +436,78 @@ void HandleCastSpell(const Incoming& in)
     const int32_t spell = r.NumUnsigned();
     UnitRef unit;
     int32_t a = -1, b = -1;
-    if (!CheckFields(r.bad, "CASTSPELL") || !CheckSpell(spell, "ERROR: Bad spell ref.")
-        || !CheckUnit(caster, &unit, "ERROR: p1,u1 is not a unit.") || !ReadSpellTarget(in, spell, &a, &b))
-        return;
+    Refusal why;
+    if ((why = CheckFields(r.bad, "CASTSPELL")) || (why = CheckSpell(spell, "ERROR: Bad spell ref."))
+        || (why = CheckUnit(caster, &unit, "ERROR: p1,u1 is not a unit.")) || (why = ReadSpellTarget(in, spell, &a, &b)))
+        return why;
     debuglog << "ACTION: Cast spell!\n";
     EndRequestWait();
     CastSpellEffect(unit.player, unit.unit, a, b, spell, spells[spell].target, 0);
+    return REFUSED_NONE;
 }
 
-void HandleResist(const Incoming& in)
+Refusal HandleResist(const Incoming& in)
 {
     MsgReader r(in.text);
     const int32_t id1 = r.Id();
     const int32_t id2 = r.Id();
     const int32_t spell = r.NumUnsigned();
     UnitRef target, caster;
-    if (!CheckFields(r.bad, "RESIST") || !CheckSpell(spell, "ERROR: Bad spell ref.")
-        || !CheckUnit(id1, &target, "p1,u1 is not a unit pair.") || !CheckUnit(id2, &caster, "p2,u2 is not a unit pair."))
-        return;
+    Refusal why;
+    if ((why = CheckFields(r.bad, "RESIST")) || (why = CheckSpell(spell, "ERROR: Bad spell ref."))
+        || (why = CheckUnit(id1, &target, "p1,u1 is not a unit pair.")) || (why = CheckUnit(id2, &caster, "p2,u2 is not a unit pair.")))
+        return why;
     debuglog << "ACTION: Resist\n";
     // The wire names the target first; the rule takes the caster first.
     ResistSpell(caster.player, caster.unit, target.player, target.unit, spell);
     EndRequestWait();
+    return REFUSED_NONE;
 }
 
-void HandleKillUnit(const Incoming& in)
+Refusal HandleKillUnit(const Incoming& in)
 {
     MsgReader r(in.text);
     const int32_t id = r.Id();
     const int32_t killer = r.Num();
     UnitRef unit;
-    if (!CheckFields(r.bad, "KILLUNIT") || !CheckUnit(id, &unit, "ERROR: Not a unit!")
-        || !CheckPlayer(killer, "ERROR: Not a player."))
-        return;
+    Refusal why;
+    if ((why = CheckFields(r.bad, "KILLUNIT")) || (why = CheckUnit(id, &unit, "ERROR: Not a unit!"))
+        || (why = CheckPlayer(killer, "ERROR: Not a player.")))
+        return why;
     debuglog << "ACTION: Kill Unit\n";
     // Resolved at once, where the host resolved it: a next-turn message behind it in the same read
     // must not change which turn the kill falls in.
     KillUnit(unit.player, unit.unit, killer);
     ProcessDeaths();
+    return REFUSED_NONE;
 }
 
-void HandleAddExperience(const Incoming& in)
+Refusal HandleAddExperience(const Incoming& in)
 {
     // The gain travels as an unsigned small number; a client never sends more than one message carries.
     MsgReader r(in.text);
     const int32_t id = r.Id();
     const int32_t amount = r.NumUnsigned();
     UnitRef unit;
-    if (!CheckFields(r.bad || amount > MAXSENTGAIN, "ADDEXPERIENCE") || !CheckUnit(id, &unit, "ERROR: Invalid unit")
-        || !SenderOwns(in, unit))
-        return;
+    Refusal why;
+    if ((why = CheckFields(r.bad || amount > MAXSENTGAIN, "ADDEXPERIENCE")) || (why = CheckUnit(id, &unit, "ERROR: Invalid unit"))
+        || (why = SenderOwns(in, unit)))
+        return why;
     // A look's experience is earned on its owner's machine, which added it before it said so.
     if (!ishost && unit.player == YouToInt()) {
         debuglog << "ERROR: Experience for a unit of the local player, who counted it already.\n";
-        return;
+        return REFUSED_NOTYOURS;
     }
     // Paid only for a look the host saw the unit take, once, and up to what that look could earn.
     if (ishost && !TakeLook(id, amount)) {
         debuglog << "ERROR: Player " << in.sender << " claimed " << amount << " exploration experience for unit " << id
                  << " with no look of it that could earn that.\n";
-        return;
+        return REFUSED_UNEARNED;
     }
     debuglog << "ACTION: Add experience.\n";
     AddExperience(unit.player, unit.unit, amount);
     // Every other machine adds it too, once.
     if (ishost && amount > 0)
         RelayToOthers(in.text, in.sender);
+    return REFUSED_NONE;
 }

@@ -4,7 +4,8 @@
 #include "game/model/queries.h"
 #include "game/model/rangemarks.h"
 #include "game/model/state.h"
-#include "game/model/upgrade.h"
+#include "game/net/builders.h"
+#include "game/net/door.h"
 #include "game/screens/states.h"
 #include "game/screens/turnsteps.h"
 #include "game/shell/debuglog.h"
@@ -113,8 +114,9 @@ void UpgradeChord()
     for (const uint8_t key : upgradechord)
         if (!IsKeyDown(key))
             return;
-    if (ActingUnit() && !QueueUpgrade(currplayer, currunit))
-        debuglog << "Only the host upgrades a unit by the keyboard.\n";
+    // The host's own: a client's request is refused before it leaves.
+    if (const Unit* const unit = ActingUnit())
+        Act(BuildUpgradeUnit(unit->id), ActingPlayer());
     for (const uint8_t key : upgradechord)
         WaitKeyRelease(key);
 }

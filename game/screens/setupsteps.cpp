@@ -152,7 +152,7 @@ bool ChooseWarlord(int32_t warlord, int32_t player)
     if (!IsValidPlayer(local))
         return false;
     // The host places it at once (and tells every client); a client's comes with the host's answer.
-    if (Act(BuildWarlordSelected(player, warlord, unitidhigh * 256 + unitidlow), player) == ACT_REFUSED)
+    if (ActRefused(Act(BuildWarlordSelected(player, warlord, unitidhigh * 256 + unitidlow), player)))
         return false;
     const int32_t x = p[local].startx, y = p[local].starty;
     RevealSight(local, x, y, WARLORDSIGHT);
@@ -262,7 +262,7 @@ bool DeployAt(int32_t x, int32_t y)
     // On the host the unit stands there now, brought up to date in its owner's turn as every client
     // does with it; a client's comes with the host's answer.
     const int32_t acted = Deploy(player, p[player].bought[hoveritem].type, x, y);
-    if (acted == ACT_REFUSED)
+    if (ActRefused(acted))
         return true;
     const UnitRef there = FindUnit(UnitIdAt(x, y));
     if (there.player >= 0)

@@ -106,7 +106,7 @@ void StartTurnStep()
     const int32_t acted = Act(BuildWinner(local), local);
     if (acted == ACT_SENT)
         gs = GAME_WATCH;
-    else if (acted == ACT_REFUSED)
+    else if (ActRefused(acted))
         gs = GAME_YOURTURN;
 }
 
@@ -205,7 +205,7 @@ void RequestSentStep()
 
 bool CommandStep(int32_t x, int32_t y)
 {
-    if (!IsActingUnit() || !ValidateMove(currplayer, currunit, x, y))
+    if (!IsActingUnit() || ValidateMove(currplayer, currunit, x, y))
         return true;
     Act(BuildMoveRequest(p[currplayer].units[currunit].id, x, y), currplayer);
     return false;
@@ -213,7 +213,7 @@ bool CommandStep(int32_t x, int32_t y)
 
 bool AttackUnit(int32_t tp, int32_t tu)
 {
-    if (!IsActingUnit() || !ValidateAttack(currplayer, currplayer, currunit, tp, tu))
+    if (!IsActingUnit() || ValidateAttack(currplayer, currplayer, currunit, tp, tu))
         return true;
     if (Act(BuildAttackRequest(p[currplayer].units[currunit].id, p[tp].units[tu].id), currplayer) == ACT_SENT)
         gs = GAME_REQUESTSENT;
@@ -222,10 +222,10 @@ bool AttackUnit(int32_t tp, int32_t tu)
 
 bool CommandCast(int32_t spell, int32_t a, int32_t b)
 {
-    if (!IsActingUnit() || !ValidateCast(currplayer, currplayer, currunit, a, b, spell))
+    if (!IsActingUnit() || ValidateCast(currplayer, currplayer, currunit, a, b, spell))
         return true;
     const int32_t acted = Act(SpellRequest(currplayer, currunit, a, b, spell), currplayer);
     if (acted == ACT_SENT)
         gs = GAME_REQUESTSENT;
-    return acted == ACT_REFUSED;
+    return ActRefused(acted);
 }

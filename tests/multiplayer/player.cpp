@@ -211,7 +211,7 @@ bool CastToBeResisted(int32_t me, int32_t cu)
             for (size_t tu = 0; tu < p[tp].units.size(); tu++) {
                 const int32_t resistance = GetStat((int32_t)tp, (int32_t)tu, STAT_RESIST);
                 if ((int32_t)tp == me || !SpellResisted(resistance, spells[spell].resist, 1)
-                    || !ValidateCast(me, me, cu, (int32_t)tp, (int32_t)tu, spell))
+                    || ValidateCast(me, me, cu, (int32_t)tp, (int32_t)tu, spell))
                     continue;
                 const int32_t id = u.id;
                 actionsbyunit[id]++;
@@ -244,7 +244,7 @@ bool Act()
             if (!IsEnemy((int32_t)tp) || (pass == 0) == (bool)p[tp].neutral)
                 continue;
             for (size_t tu = 0; tu < p[tp].units.size(); tu++)
-                if (ValidateAttack(me, me, cu, (int32_t)tp, (int32_t)tu)) {
+                if (!ValidateAttack(me, me, cu, (int32_t)tp, (int32_t)tu)) {
                     const int32_t id = u.id;
                     count++;
                     if (!AttackUnit((int32_t)tp, (int32_t)tu)) {
@@ -260,7 +260,7 @@ bool Act()
             continue;
         for (size_t tp = 0; tp < p.size(); tp++) {
             for (size_t tu = 0; tu < p[tp].units.size(); tu++)
-                if (ValidateCast(me, me, cu, (int32_t)tp, (int32_t)tu, spell)) {
+                if (!ValidateCast(me, me, cu, (int32_t)tp, (int32_t)tu, spell)) {
                     const int32_t id = u.id;
                     count++;
                     if (!CommandCast(spell, (int32_t)tp, (int32_t)tu)) {

@@ -234,34 +234,40 @@ TEST_F(CastTest, AHandlerThatRemovesItsTargetLeavesNoStaleIndex)
 
 TEST_F(CastTest, ValidateCastRefusesWhatTheBoardWouldNot)
 {
-    EXPECT_TRUE(ValidateCast(0, 0, c, 1, t, BOLT));
-    EXPECT_TRUE(ValidateCast(0, 0, c, 5, 6, QUAKE));
-    EXPECT_TRUE(ValidateCast(0, 0, c, 0, c, SELF));
+    EXPECT_EQ(ValidateCast(0, 0, c, 1, t, BOLT), REFUSED_NONE);
+    EXPECT_EQ(ValidateCast(0, 0, c, 5, 6, QUAKE), REFUSED_NONE);
+    EXPECT_EQ(ValidateCast(0, 0, c, 0, c, SELF), REFUSED_NONE);
     struct Case {
         const char* what;
         int32_t sender, cp, cu, a, b, spell;
+        Refusal why;
     };
     const Case cases[] = {
-        { "another player's caster", 1, 0, c, 1, t, BOLT },
-        { "a spell he does not know", 0, 0, c, 1, t, STEAL },
-        { "no such spell", 0, 0, c, 1, t, 40 },
-        { "the test refuses", 0, 0, c, 1, 0, BOLT },
-        { "out of range", 0, 0, c, 8, 8, QUAKE },
-        { "off the map", 0, 0, c, -1, 4, QUAKE },
-        { "range 0 aims at his own square only", 0, 0, c, 1, t, SELF },
-        { "a ranged spell never at his own square", 0, 0, c, 4, 4, QUAKE },
+        { "another player's caster", 1, 0, c, 1, t, BOLT, REFUSED_NOTYOURS },
+        { "a spell he does not know", 0, 0, c, 1, t, STEAL, REFUSED_UNKNOWNSPELL },
+        { "no such spell", 0, 0, c, 1, t, 40, REFUSED_NOSPELL },
+        { "the test refuses", 0, 0, c, 1, 0, BOLT, REFUSED_BADTARGET },
+        { "out of range", 0, 0, c, 8, 8, QUAKE, REFUSED_OUTOFRANGE },
+        { "off the map", 0, 0, c, -1, 4, QUAKE, REFUSED_OFFMAP },
+        { "a spell of his own square at another's unit", 0, 0, c, 1, t, SELF, REFUSED_BADTARGET },
+        { "a ranged spell never at his own square", 0, 0, c, 4, 4, QUAKE, REFUSED_OUTOFRANGE },
     };
     for (const Case& k : cases)
-        EXPECT_FALSE(ValidateCast(k.sender, k.cp, k.cu, k.a, k.b, k.spell)) << k.what;
+        EXPECT_EQ(ValidateCast(k.sender, k.cp, k.cu, k.a, k.b, k.spell), k.why) << k.what;
+    // A range-0 spell whose test would take another of his units still reaches only his own square.
+    spells[SELF].test = TestOwnOther;
+    const int32_t mate = Fighter(0, 4, 5);
+    EXPECT_EQ(ValidateCast(0, 0, c, 0, mate, SELF), REFUSED_OUTOFRANGE) << "range 0 aims at his own square only";
+    spells[SELF].test = TestCaster;
     currplayer = turnholder = 1;
-    EXPECT_FALSE(ValidateCast(0, 0, c, 1, t, BOLT)) << "not his turn";
+    EXPECT_EQ(ValidateCast(0, 0, c, 1, t, BOLT), REFUSED_NOTYOURTURN) << "not his turn";
     currplayer = turnholder = 0;
     U(0, c).mana = 1;
-    EXPECT_FALSE(ValidateCast(0, 0, c, 1, t, BOLT)) << "too little mana";
+    EXPECT_EQ(ValidateCast(0, 0, c, 1, t, BOLT), REFUSED_NOACTIONS) << "too little mana";
     U(0, c).mana = 10;
     U(0, c).hits = 1;
-    EXPECT_FALSE(ValidateCast(0, 0, c, 1, t, BOLT)) << "one action";
+    EXPECT_EQ(ValidateCast(0, 0, c, 1, t, BOLT), REFUSED_NOACTIONS) << "one action";
     U(0, c).hits = 2;
     map[4][4].bits = 0x2;
-    EXPECT_FALSE(ValidateCast(0, 0, c, 1, t, BOLT)) << "a claimed square";
+    EXPECT_EQ(ValidateCast(0, 0, c, 1, t, BOLT), REFUSED_CASTINGPLACE) << "a claimed square";
 }

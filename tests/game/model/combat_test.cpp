@@ -265,30 +265,31 @@ TEST_F(DoCombatTest, ValidateAttackRefusesWhatTheBoardWouldNot)
     currplayer = turnholder = 0;
     const int32_t far = Fighter(1, 6, 6);
     const int32_t own = Fighter(0, 4, 5);
-    EXPECT_TRUE(ValidateAttack(0, 0, a, 1, d));
+    EXPECT_EQ(ValidateAttack(0, 0, a, 1, d), REFUSED_NONE);
     struct Case {
         const char* what;
         int32_t sender, ap, au, dp, du;
+        Refusal why;
     };
     const Case cases[] = {
-        { "another player's unit", 1, 0, a, 1, d },
-        { "no such target", 0, 0, a, 1, 9 },
-        { "own unit", 0, 0, a, 0, own },
-        { "out of range", 0, 0, a, 1, far },
+        { "another player's unit", 1, 0, a, 1, d, REFUSED_NOTYOURS },
+        { "no such target", 0, 0, a, 1, 9, REFUSED_NOUNIT },
+        { "own unit", 0, 0, a, 0, own, REFUSED_OWNUNIT },
+        { "out of range", 0, 0, a, 1, far, REFUSED_OUTOFRANGE },
     };
     for (const Case& c : cases)
-        EXPECT_FALSE(ValidateAttack(c.sender, c.ap, c.au, c.dp, c.du)) << c.what;
+        EXPECT_EQ(ValidateAttack(c.sender, c.ap, c.au, c.dp, c.du), c.why) << c.what;
     currplayer = turnholder = 1;
-    EXPECT_FALSE(ValidateAttack(0, 0, a, 1, d)) << "not his turn";
+    EXPECT_EQ(ValidateAttack(0, 0, a, 1, d), REFUSED_NOTYOURTURN) << "not his turn";
     currplayer = turnholder = 0;
     U(0, a).hits = 1;
-    EXPECT_FALSE(ValidateAttack(0, 0, a, 1, d)) << "one action";
+    EXPECT_EQ(ValidateAttack(0, 0, a, 1, d), REFUSED_NOACTIONS) << "one action";
     U(0, a).hits = 2;
     U(0, a).rocks = 0;
-    EXPECT_FALSE(ValidateAttack(0, 0, a, 1, d)) << "no rocks";
+    EXPECT_EQ(ValidateAttack(0, 0, a, 1, d), REFUSED_NOROCKS) << "no rocks";
     U(0, a).rocks = 1;
     U(0, a).stat[STAT_RANGE] = 3;
-    EXPECT_TRUE(ValidateAttack(0, 0, a, 1, far)) << "range 3 reaches two diagonal steps";
+    EXPECT_EQ(ValidateAttack(0, 0, a, 1, far), REFUSED_NONE) << "range 3 reaches two diagonal steps";
 }
 
 TEST(WithinRange, MatchesTheBoardsRangeMarks)

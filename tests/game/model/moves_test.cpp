@@ -36,41 +36,42 @@ TEST_F(MovesTest, AStepIsCheckedInOrderAndTheFirstFailureLogged)
     map[4][5].counter2 = 2;
     struct Case {
         int32_t player, unit, x, y, moves;
-        const char* refusal;            // null: allowed
+        Refusal why;
+        const char* logged;             // null: allowed
     };
     const Case cases[] = {
-        { -1, 0, 6, 5, 3, "Not a player." },
-        { 3, 0, 6, 5, 3, "Not a player." },
-        { 0, 1, 6, 5, 3, "Not a unit." },
-        { 0, -1, 6, 5, 3, "Not a unit." },
-        { 0, 0, 6, 5, 0, "Insufficient moves." },
-        { 0, 0, 7, 5, 3, "Move too great in X direction." },
-        { 0, 0, 7, 7, 3, "Move too great in X direction." },
-        { 0, 0, 5, 3, 3, "Move too great in Y direction." },
-        { 0, 0, 6, 6, 3, "Diagonal movement." },
-        { 0, 0, 4, 5, 3, "Walking onto a forcefield." },
-        { 0, 0, 5, 6, 3, "Square occupied." },
-        { 0, 0, 5, 5, 3, "Square occupied." },    // its own square
-        { 0, 0, 6, 5, 1, nullptr },
-        { 0, 0, 5, 4, 3, nullptr },
+        { -1, 0, 6, 5, 3, REFUSED_NOPLAYER, "Not a player." },
+        { 3, 0, 6, 5, 3, REFUSED_NOPLAYER, "Not a player." },
+        { 0, 1, 6, 5, 3, REFUSED_NOUNIT, "Not a unit." },
+        { 0, -1, 6, 5, 3, REFUSED_NOUNIT, "Not a unit." },
+        { 0, 0, 6, 5, 0, REFUSED_NOMOVES, "Insufficient moves." },
+        { 0, 0, 7, 5, 3, REFUSED_TOOFAR, "Move too great in X direction." },
+        { 0, 0, 7, 7, 3, REFUSED_TOOFAR, "Move too great in X direction." },
+        { 0, 0, 5, 3, 3, REFUSED_TOOFAR, "Move too great in Y direction." },
+        { 0, 0, 6, 6, 3, REFUSED_DIAGONAL, "Diagonal movement." },
+        { 0, 0, 4, 5, 3, REFUSED_FORCEFIELD, "Walking onto a forcefield." },
+        { 0, 0, 5, 6, 3, REFUSED_OCCUPIED, "Square occupied." },
+        { 0, 0, 5, 5, 3, REFUSED_OCCUPIED, "Square occupied." },    // its own square
+        { 0, 0, 6, 5, 1, REFUSED_NONE, nullptr },
+        { 0, 0, 5, 4, 3, REFUSED_NONE, nullptr },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.player << "," << c.unit << " to " << c.x << "," << c.y);
         U(0, mover).moves = c.moves;
         log.clear();
-        EXPECT_EQ(ValidateMove(c.player, c.unit, c.x, c.y), c.refusal == nullptr);
-        EXPECT_EQ(log, c.refusal ? std::string(c.refusal) + "\n" : std::string());
+        EXPECT_EQ(ValidateMove(c.player, c.unit, c.x, c.y), c.why);
+        EXPECT_EQ(log, c.logged ? std::string(c.logged) + "\n" : std::string());
     }
     // The map's edge: the last column is on it, the next is not.
     U(0, mover).x = 18;
-    EXPECT_TRUE(ValidateMove(0, 0, 19, 5));
+    EXPECT_EQ(ValidateMove(0, 0, 19, 5), REFUSED_NONE);
     U(0, mover).x = 19;
     log.clear();
-    EXPECT_FALSE(ValidateMove(0, 0, 20, 5));
+    EXPECT_EQ(ValidateMove(0, 0, 20, 5), REFUSED_OFFMAP);
     EXPECT_EQ(log, "Walking off the map.\n");
     U(0, mover).x = 0;
     log.clear();
-    EXPECT_FALSE(ValidateMove(0, 0, -1, 5));
+    EXPECT_EQ(ValidateMove(0, 0, -1, 5), REFUSED_OFFMAP);
     EXPECT_EQ(log, "Walking off the map.\n");
 }
 
@@ -295,7 +296,7 @@ TEST_F(MoveReplayTest, ClientAndHostEndEveryStepWithTheSameState)
             const int32_t x = p[player].units[unit].x + step[0];
             const int32_t y = p[player].units[unit].y + step[1];
             if (neutral) {
-                if (ValidateMove(player, unit, x, y))
+                if (!ValidateMove(player, unit, x, y))
                     MoveAndAnnounce(player, unit, x, y);
             } else {
                 machines.UseClient();

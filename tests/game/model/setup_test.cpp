@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/model/digest.h"
+#include "game/model/ids.h"
 #include "game/model/setup.h"
 #include "game/model/turns.h"
 #include "game/model/units.h"
@@ -204,7 +205,7 @@ TEST_F(SetupTest, TheDoorPlacesTheHostsOwnUnitAtOnceWithoutTheGoldOfARequest)
     const std::vector<SentFrame> sent = TakeSentFrames();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Body(), BuildDeployUnit(0, T_SOLDIER, U(0, 0).id, 12, 11));
-    EXPECT_EQ(Act(BuildDeployUnit(1, T_SOLDIER, 0, 4, 7), 0), ACT_REFUSED);
+    EXPECT_EQ(Act(BuildDeployUnit(1, T_SOLDIER, unitidhigh * 256 + unitidlow, 4, 7), 0), REFUSED_NOTYOURS);
     EXPECT_TRUE(p[1].units.empty());
     EXPECT_TRUE(TakeSentFrames().empty());
 }

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "game/model/queries.h"
+#include "game/model/state.h"
 #include "game/model/states.h"
 #include "game/model/turns.h"
+#include "game/model/upgrade.h"
+#include "game/model/winner.h"
 #include "game/net/builders.h"
 #include "game/net/door.h"
 #include "tests/game/model/rules_fixture.h"
@@ -128,7 +131,7 @@ TEST_F(DoorTest, TheHostsOwnEndOfShoppingHoldsThePhaseAndSaysNothing)
 // another player has one, its claim is refused and nobody hears of it.
 TEST_F(DoorTest, TheHostsOwnClaimToTheWinHoldsOnlyWhenNobodyElseIsLeft)
 {
-    EXPECT_EQ(Act(BuildWinner(0), 0), ACT_REFUSED);
+    EXPECT_EQ(Act(BuildWinner(0), 0), REFUSED_OTHERSLEFT);
     EXPECT_NE(gs, GAME_VICTORY);
     EXPECT_TRUE(SentBodies().empty());
     p[0].units.clear();
@@ -138,47 +141,77 @@ TEST_F(DoorTest, TheHostsOwnClaimToTheWinHoldsOnlyWhenNobodyElseIsLeft)
     EXPECT_EQ(SentBodies(), std::vector<std::string>{BuildWinner(0)});
 }
 
-// The checks a client's request meets hold for the host's own actions: each refused one changes
-// nothing and sends nothing.
+// The checks a client's request meets hold for the host's own actions, those of its kind, source and
+// length included: each refused one is refused for its reason, changes nothing and sends nothing.
 TEST_F(DoorTest, OnTheHostTheOwnActionsMeetTheChecksOfARequest)
 {
-    struct Refusal {
+    struct RefusalCase {
         const char* name;
         void (*arrange)();
         std::string (*request)();
+        Refusal why;
     };
-    const Refusal refusals[] = {
+    const RefusalCase refusals[] = {
         {"a step out of his turn", [] { turnholder = 1; },
-         [] { return BuildMoveRequest(p[0].units[0].id, 5, 4); }},
-        {"a step of another player's unit", [] {}, [] { return BuildMoveRequest(p[1].units[0].id, 9, 8); }},
-        {"a step onto a unit", [] {}, [] { return BuildMoveRequest(p[0].units[0].id, 6, 5); }},
+         [] { return BuildMoveRequest(p[0].units[0].id, 5, 4); }, REFUSED_NOTYOURTURN},
+        {"a step of another player's unit", [] {}, [] { return BuildMoveRequest(p[1].units[0].id, 9, 8); },
+         REFUSED_NOTYOURS},
+        {"a step onto a unit", [] {}, [] { return BuildMoveRequest(p[0].units[0].id, 6, 5); }, REFUSED_OCCUPIED},
         {"a step of a unit without moves", [] { p[0].units[0].moves = 0; },
-         [] { return BuildMoveRequest(p[0].units[0].id, 5, 4); }},
+         [] { return BuildMoveRequest(p[0].units[0].id, 5, 4); }, REFUSED_NOMOVES},
+        {"a step off the map", [] {}, [] { return BuildMoveRequest(p[0].units[0].id, 5, 40); }, REFUSED_OFFMAP},
         {"an attack out of his turn", [] { turnholder = 1; },
-         [] { return BuildAttackRequest(p[0].units[0].id, p[1].units[1].id); }},
+         [] { return BuildAttackRequest(p[0].units[0].id, p[1].units[1].id); }, REFUSED_NOTYOURTURN},
         {"an attack by another player's unit", [] {},
-         [] { return BuildAttackRequest(p[1].units[1].id, p[0].units[0].id); }},
-        {"the end of another player's turn", [] {}, [] { return BuildBeginNextTurn(1); }},
-        {"the end of his turn out of it", [] { turnholder = 1; }, [] { return BuildBeginNextTurn(0); }},
+         [] { return BuildAttackRequest(p[1].units[1].id, p[0].units[0].id); }, REFUSED_NOTYOURS},
+        {"an attack out of reach", [] { p[0].units[0].rocks = 1; },
+         [] { return BuildAttackRequest(p[0].units[0].id, p[1].units[0].id); }, REFUSED_OUTOFRANGE},
+        {"the end of another player's turn", [] {}, [] { return BuildBeginNextTurn(1); }, REFUSED_NOTYOURS},
+        {"the end of his turn out of it", [] { turnholder = 1; }, [] { return BuildBeginNextTurn(0); },
+         REFUSED_NOTYOURTURN},
         {"a unit chosen out of his turn", [] { turnholder = 1; },
-         [] { return BuildNextUnit(p[0].units[0].id); }},
-        {"another player's unit chosen", [] {}, [] { return BuildNextUnit(p[1].units[0].id); }},
-        {"a message that is no action", [] {}, [] { return BuildNextTurn(1); }},
+         [] { return BuildNextUnit(p[0].units[0].id); }, REFUSED_NOTYOURTURN},
+        {"another player's unit chosen", [] {}, [] { return BuildNextUnit(p[1].units[0].id); }, REFUSED_NOTYOURS},
+        {"another player's unit upgraded", [] {}, [] { return BuildUpgradeUnit(p[1].units[0].id); },
+         REFUSED_NOTYOURS},
+        {"a message that is no action", [] {}, [] { return BuildNextTurn(1); }, REFUSED_SENDER},
+        {"a request cut short", [] {}, [] { return BuildMoveRequest(p[0].units[0].id, 5, 4).substr(0, 3) + ";"; },
+         REFUSED_LENGTH},
+        {"a character that names no kind", [] {}, [] { return std::string("Z;"); }, REFUSED_UNKNOWNKIND},
+        {"a step once the game is won", [] { gamewon = 1; },
+         [] { return BuildMoveRequest(p[0].units[0].id, 5, 4); }, REFUSED_AFTERWIN},
     };
-    for (const Refusal& refusal : refusals) {
+    for (const RefusalCase& refusal : refusals) {
         SCOPED_TRACE(refusal.name);
         SetUp();
         refusal.arrange();
         const int32_t holder = turnholder;
-        EXPECT_EQ(Act(refusal.request(), 0), ACT_REFUSED);
+        EXPECT_EQ(Act(refusal.request(), 0), refusal.why);
         EXPECT_EQ(p[0].units[0].x, 5);
         EXPECT_EQ(p[0].units[0].y, 5);
         EXPECT_EQ(p[1].units[0].y, 9);
         EXPECT_EQ(p[0].units[0].hp, p[0].units[0].stat[STAT_LIFE]);
         EXPECT_EQ(p[1].units[1].hp, p[1].units[1].stat[STAT_LIFE]);
         EXPECT_EQ(turnholder, holder);
+        EXPECT_TRUE(upgradequeue.empty());
         EXPECT_TRUE(SentBodies().empty());
+        gamewon = 0;
     }
+}
+
+// The keyboard's upgrade is the host's alone: its own unit is queued (the queue tells every client);
+// a client's is refused before it leaves, so nobody hears of it.
+TEST_F(DoorTest, TheUpgradeIsTheHostsOwnActionAndNoClientsRequest)
+{
+    const int32_t id = p[0].units[0].id;
+    EXPECT_EQ(Act(BuildUpgradeUnit(id), 0), ACT_DONE);
+    EXPECT_EQ(std::vector<int32_t>(upgradequeue.begin(), upgradequeue.end()), std::vector<int32_t>{id});
+    EXPECT_TRUE(SentBodies().empty());
+    upgradequeue.clear();
+    BecomeClient(0);
+    EXPECT_EQ(Act(BuildUpgradeUnit(id), 0), REFUSED_HOSTONLY);
+    EXPECT_TRUE(SentBodies().empty());
+    EXPECT_EQ(p[0].units[0].type, 1) << "a client's unit is not upgraded behind the host's back";
 }
 
 } // namespace
