@@ -9,11 +9,26 @@
 
 namespace {
 
+// What a ward slot should hold; a stat's modifier left out of a row is expected to be 0.
 struct WardWant {
     int32_t turns, kind;
     uint8_t announce;
-    StatMods mods;
+    int32_t attack = 0, life = 0, moves = 0, range = 0, actions = 0, mana = 0, stealth = 0, resist = 0;
 };
+
+StatMods WantedMods(const WardWant& want)
+{
+    StatMods mods{};
+    mods[STAT_ATTACK] = want.attack;
+    mods[STAT_LIFE] = want.life;
+    mods[STAT_MOVES] = want.moves;
+    mods[STAT_RANGE] = want.range;
+    mods[STAT_ACTIONS] = want.actions;
+    mods[STAT_MANA] = want.mana;
+    mods[STAT_STEALTH] = want.stealth;
+    mods[STAT_RESIST] = want.resist;
+    return mods;
+}
 
 void ExpectWard(const Ward& w, const WardWant& want)
 {
@@ -22,8 +37,9 @@ void ExpectWard(const Ward& w, const WardWant& want)
     EXPECT_EQ(w.turns, want.turns);
     EXPECT_EQ(w.kind, want.kind);
     EXPECT_EQ(w.announce, want.announce);
+    const StatMods mods = WantedMods(want);
     for (int k = 0; k < NUMSTATS; k++)
-        EXPECT_EQ(w.mods[k], want.mods[k]) << "stat " << k;
+        EXPECT_EQ(w.mods[k], mods[k]) << "stat " << k;
 }
 
 } // namespace
@@ -42,15 +58,17 @@ TEST_F(SpellTest, WardSpellsOnOneUnit)
     };
     Run({
         { "stealth +2", "Invisibility", on(0),
-          [](const Ids& ids) { ExpectWard(Id(ids[1]).wards[0], { 3, -1, 1, { 0, 0, 0, 0, 0, 0, 2, 0 } }); } },
+          [](const Ids& ids) {
+              ExpectWard(Id(ids[1]).wards[0], { .turns = 3, .kind = -1, .announce = 1, .stealth = 2 });
+          } },
         { "attack +2, moves +1 at once", "Vigilance", on(0),
           [](const Ids& ids) {
-              ExpectWard(Id(ids[1]).wards[0], { 3, -1, 1, { 2, 0, 1, 0, 0, 0, 0, 0 } });
+              ExpectWard(Id(ids[1]).wards[0], { .turns = 3, .kind = -1, .announce = 1, .attack = 2, .moves = 1 });
               EXPECT_EQ(Id(ids[1]).moves, 4);
           } },
         { "actions +2 at once", "DoubleStrike", on(0),
           [](const Ids& ids) {
-              ExpectWard(Id(ids[1]).wards[0], { 3, -1, 1, { 0, 0, 0, 0, 2, 0, 0, 0 } });
+              ExpectWard(Id(ids[1]).wards[0], { .turns = 3, .kind = -1, .announce = 1, .actions = 2 });
               EXPECT_EQ(Id(ids[1]).hits, 4);
           } },
         { "attack -3, moves -2", "Curse",
@@ -60,23 +78,23 @@ TEST_F(SpellTest, WardSpellsOnOneUnit)
               return t;
           },
           [](const Ids& ids) {
-              ExpectWard(Id(ids[2]).wards[0], { 3, -1, 1, { -3, 0, -2, 0, 0, 0, 0, 0 } });
+              ExpectWard(Id(ids[2]).wards[0], { .turns = 3, .kind = -1, .announce = 1, .attack = -3, .moves = -2 });
               EXPECT_EQ(Id(ids[2]).moves, -1);
           } },
         { "moves -4 for a turn", "Sluggishness", on(1),
           [](const Ids& ids) {
-              ExpectWard(Id(ids[2]).wards[0], { 1, -1, 1, { 0, 0, -4, 0, 0, 0, 0, 0 } });
+              ExpectWard(Id(ids[2]).wards[0], { .turns = 1, .kind = -1, .announce = 1, .moves = -4 });
               EXPECT_EQ(Id(ids[2]).moves, -1);
           } },
         { "the target's strength to the caster", "PowerDrain", on(1),
           [](const Ids& ids) {
-              ExpectWard(Id(ids[2]).wards[0], { 3, -1, 1, { -2, 0, -2, 0, 0, 0, 0, 0 } });
-              ExpectWard(Id(ids[0]).wards[0], { 3, -1, 1, { 2, 0, 2, 0, 0, 0, 0, 0 } });
+              ExpectWard(Id(ids[2]).wards[0], { .turns = 3, .kind = -1, .announce = 1, .attack = -2, .moves = -2 });
+              ExpectWard(Id(ids[0]).wards[0], { .turns = 3, .kind = -1, .announce = 1, .attack = 2, .moves = 2 });
               EXPECT_EQ(Id(ids[2]).moves, 1);
           } },
         { "no moves and no actions", "Petrify", on(1),
           [](const Ids& ids) {
-              ExpectWard(Id(ids[2]).wards[0], { 1, 7, 1, { 0, 0, -3, 0, -2, 0, 0, 0 } });
+              ExpectWard(Id(ids[2]).wards[0], { .turns = 1, .kind = 7, .announce = 1, .moves = -3, .actions = -2 });
               EXPECT_EQ(Id(ids[2]).moves, 0);
               EXPECT_EQ(Id(ids[2]).hits, 0);
           } },
@@ -91,7 +109,9 @@ TEST_F(SpellTest, WardSpellsOnOneUnit)
               EXPECT_FALSE(Id(ids[2]).wards[1].inuse);
           } },
         { "by day: attack -4", "Solar", on(1),
-          [](const Ids& ids) { ExpectWard(Id(ids[2]).wards[0], { 1, -1, 1, { -4, 0, 0, 0, 0, 0, 0, 0 } }); } },
+          [](const Ids& ids) {
+              ExpectWard(Id(ids[2]).wards[0], { .turns = 1, .kind = -1, .announce = 1, .attack = -4 });
+          } },
         { "at night: heals 4, no ward", "Solar",
           [&](Ids& ids) {
               const Target t = on(1)(ids);
@@ -105,16 +125,16 @@ TEST_F(SpellTest, WardSpellsOnOneUnit)
           } },
         { "attack -2 around, the caster's own too; the target's range -2", "Subdual", on(1),
           [](const Ids& ids) {
-              ExpectWard(Id(ids[2]).wards[0], { 1, 0, 0, { -2, 0, 0, 0, 0, 0, 0, 0 } });
-              ExpectWard(Id(ids[2]).wards[1], { 1, -1, 1, { 0, 0, 0, -2, 0, 0, 0, 0 } });
-              ExpectWard(Id(ids[0]).wards[0], { 1, 0, 0, { -2, 0, 0, 0, 0, 0, 0, 0 } });
+              ExpectWard(Id(ids[2]).wards[0], { .turns = 1, .kind = 0, .announce = 0, .attack = -2 });
+              ExpectWard(Id(ids[2]).wards[1], { .turns = 1, .kind = -1, .announce = 1, .range = -2 });
+              ExpectWard(Id(ids[0]).wards[0], { .turns = 1, .kind = 0, .announce = 0, .attack = -2 });
               EXPECT_FALSE(Id(ids[1]).wards[0].inuse);  // two squares off
           } },
         { "every own unit: mana +1, attack and moves +1", "Will", on(0),
           [](const Ids& ids) {
               EXPECT_EQ(Id(ids[1]).mana, 6);
               EXPECT_EQ(Id(ids[0]).mana, 5);     // +1, then 1 paid for the cast
-              ExpectWard(Id(ids[1]).wards[0], { 0, 0, 0, { 1, 0, 1, 0, 0, 0, 0, 0 } });
+              ExpectWard(Id(ids[1]).wards[0], { .turns = 0, .kind = 0, .announce = 0, .attack = 1, .moves = 1 });
               EXPECT_EQ(Id(ids[1]).moves, 4);
               EXPECT_FALSE(Id(ids[2]).wards[0].inuse);
           } },
