@@ -121,27 +121,28 @@ const KindRule* CheckMessage(const std::string& text, int32_t socket, uint8_t so
 
 // A message from a connection: checked, then obeyed by its kind's handler. frame: the whole frame it
 // came in, for the trace; empty for none.
-void TakeMessage(const std::string& text, int32_t socket, const std::string& frame)
+Refusal TakeMessage(const std::string& text, int32_t socket, const std::string& frame)
 {
     int32_t sender = -1;
     const uint8_t source = SourceOf(socket, &sender);
     Refusal why = REFUSED_NONE;
     const KindRule* const rule = CheckMessage(text, socket, source, &why);
     if (!rule)
-        return;
+        return why;
     // Only frames that are taken are traced: a peer repeating a refused one adds nothing to the log.
     if (!frame.empty())
         debuglog << "DoMessage: g=" << LogText(frame) << '\n';
     EndDrops(socket);       // a run of refusals ends with a message taken
     debuglog << "ProcessMessage: g=" << LogText(text) << '\n';
-    rule->handler(Incoming{text, socket, sender, source});
+    why = rule->handler(Incoming{text, socket, sender, source});
     if (observer)
         observer(text, sender);
+    return why;
 }
 
 } // namespace
 
-void DoMessage(const std::string& frame, int32_t socket, intptr_t)
+Refusal DoMessage(const std::string& frame, int32_t socket, intptr_t)
 {
     const char* why = nullptr;
     if (!FrameIsSound(frame, &why)) {
@@ -150,14 +151,14 @@ void DoMessage(const std::string& frame, int32_t socket, intptr_t)
         LogDrop(socket, "broken frame",
                 std::string("ERROR: Incomplete message or data stream!  Possible instability ahead. (") + why
                     + ") g=" + LogText(frame) + '\n');
-        return;
+        return REFUSED_LENGTH;
     }
-    TakeMessage(frame.substr(1, frame.size() - 2), socket, frame);
+    return TakeMessage(frame.substr(1, frame.size() - 2), socket, frame);
 }
 
-void ProcessMessage(const std::string& text, int32_t socket, intptr_t)
+Refusal ProcessMessage(const std::string& text, int32_t socket, intptr_t)
 {
-    TakeMessage(text, socket, std::string());
+    return TakeMessage(text, socket, std::string());
 }
 
 Refusal ProcessOwnMessage(const std::string& text, int32_t player)

@@ -6,14 +6,16 @@
 #include "game/model/refusals.h"
 
 // Checks one frame (length byte first, ';' last) from a connection and hands its message to
-// ProcessMessage; a malformed frame is refused with an "ERROR: " line.
-void DoMessage(const std::string& frame, int32_t socket, intptr_t event);
+// ProcessMessage; a malformed frame is refused with an "ERROR: " line. Why it was refused, REFUSED_NONE
+// when its handler took it.
+Refusal DoMessage(const std::string& frame, int32_t socket, intptr_t event);
 
 // Applies one message (kind character first, no ';'). Before its kind's handler runs, the kind must be
 // known, come from a source it is taken from (the host, a joined player, or a connection that has not
 // joined yet, which may send only the join request) and have a length its layout allows; anything else
-// is refused with an "ERROR: " line and changes nothing.
-void ProcessMessage(const std::string& text, int32_t socket, intptr_t event);
+// is refused with an "ERROR: " line and changes nothing. Why it was refused, REFUSED_NONE when its
+// handler took it.
+Refusal ProcessMessage(const std::string& text, int32_t socket, intptr_t event);
 
 // The host's own request (door.h), as acting player: the same checks as a received message's, from
 // the source FROM_SELF, then its kind's handler. Why it was refused, REFUSED_NONE when it was taken.

@@ -328,22 +328,30 @@ TEST_F(MoveReplayTest, TheHostRefusesWhatItMustNotCarryOut)
     const int32_t mine = p[1].units[0].id;
     const int32_t theirs = p[2].units[0].id;
     const uint64_t before = GameStateDigest();
-    const std::string requests[] = {
-        BuildMoveRequest(theirs, p[2].units[0].x + 1, p[2].units[0].y),  // another player's unit
-        BuildMoveRequest(mine, 2, 3),                                      // diagonal
-        BuildMoveRequest(mine, 3, 2),                                      // two squares
+    const struct {
+        std::string request;
+        Refusal why;
+    } requests[] = {
+        { BuildMoveRequest(theirs, p[2].units[0].x + 1, p[2].units[0].y), REFUSED_NOTYOURS },
+        { BuildMoveRequest(mine, 2, 3), REFUSED_DIAGONAL },
+        { BuildMoveRequest(mine, 3, 2), REFUSED_TOOFAR },      // two squares
     };
-    for (const std::string& request : requests) {
+    // The client's request as the host hears it: why the host refused it.
+    const auto ask = [&machines](const std::string& request) {
         machines.UseClient();
         SendToPlayer(request, -1);
-        EXPECT_TRUE(machines.ClientToHost().size() == 1u);
+        const std::vector<SentFrame> frames = TakeSentFrames();
+        machines.UseHost();
+        const std::vector<Refusal> answers = DeliverToHost(frames, machines.clientplayer);
+        return answers.size() == 1u ? answers[0] : REFUSED_NONE;
+    };
+    for (const auto& r : requests) {
+        EXPECT_EQ(ask(r.request), r.why);
         EXPECT_EQ(GameStateDigest(), before);
         EXPECT_TRUE(TakeSentFrames().empty());
     }
-    currplayer = turnholder = 2;                     // not his turn
-    machines.UseClient();
-    SendToPlayer(BuildMoveRequest(mine, 1, 3), -1);
-    machines.ClientToHost();
+    currplayer = turnholder = 2;
+    EXPECT_EQ(ask(BuildMoveRequest(mine, 1, 3)), REFUSED_NOTYOURTURN);
     EXPECT_TRUE(TakeSentFrames().empty());
-    EXPECT_TRUE(Logged("ERROR: Player 1 asked to move while the turn is player 2's."));
+    EXPECT_TRUE(Logged("ERROR: Player 1 asked to move while the turn is player 2's."));   // logged as before
 }

@@ -229,10 +229,11 @@ TEST_F(DispatchTest, ChatFromOnePeerIsRateLimited)
 
 // Each kind from each source: taken only from the sources the message table gives its direction
 // (C to H: from a joined player; H to clients: from the host; a joined player's and a relayed kind:
-// both), written out here so that a wrong row in the dispatcher's own table shows.
+// both; S: the host's own player's action, through its door), written out here so that a wrong row in
+// the dispatcher's own table shows.
 TEST_F(DispatchTest, SourcesEachKindIsTakenFrom)
 {
-    enum : uint8_t { H = FROM_HOST, C = FROM_CLIENT, P = FROM_PENDING };
+    enum : uint8_t { H = FROM_HOST, C = FROM_CLIENT, P = FROM_PENDING, S = FROM_SELF };
     struct Row {
         char kind;
         uint8_t from;
@@ -247,38 +248,39 @@ TEST_F(DispatchTest, SourcesEachKindIsTakenFrom)
         {.kind = MSG_STOP, .from = C},
         {.kind = MSG_MAPDATA, .from = H},
         {.kind = MSG_WORLDTYPE, .from = H},
-        {.kind = MSG_WARLORDSELECTED, .from = C | H},   // to the host, then to all
+        {.kind = MSG_WARLORDSELECTED, .from = C | H | S}, // to the host, then to all
         // the host creates every unit; a client asking it to would create one for free
         {.kind = MSG_CREATEUNIT, .from = H},
-        {.kind = MSG_DEPLOYUNIT, .from = C | H},        // to the host, then to all
-        {.kind = MSG_BEGINNEXTTURN, .from = C},
+        {.kind = MSG_DEPLOYUNIT, .from = C | H | S},    // to the host, then to all
+        {.kind = MSG_BEGINNEXTTURN, .from = C | S},
         {.kind = MSG_NEXTTURN, .from = H},
         {.kind = MSG_ADVANCEDAY, .from = H},
-        {.kind = MSG_MOVEREQUEST, .from = C},
+        {.kind = MSG_MOVEREQUEST, .from = C | S},
         {.kind = MSG_MOVE, .from = H},
-        {.kind = MSG_NEXTUNIT, .from = C | H},          // to the host relayed, or from it
-        {.kind = MSG_UPGRADEUNIT, .from = H},
-        {.kind = MSG_ATTACKREQUEST, .from = C},
+        {.kind = MSG_NEXTUNIT, .from = C | H | S},      // to the host relayed, or from it
+        {.kind = MSG_UPGRADEUNIT, .from = H | S},      // the host upgrades by its own keyboard alone
+        {.kind = MSG_ATTACKREQUEST, .from = C | S},
         {.kind = MSG_ATTACK, .from = H},
-        {.kind = MSG_SPELLREQUEST, .from = C},
+        {.kind = MSG_SPELLREQUEST, .from = C | S},
         {.kind = MSG_CASTSPELL, .from = H},
         {.kind = MSG_RESIST, .from = H},
         {.kind = MSG_GAMESETTING, .from = H},
         {.kind = MSG_KILLUNIT, .from = H},
         // to the host, which passes it on so that every machine counts it
         {.kind = MSG_ADDEXPERIENCE, .from = C | H},
-        {.kind = MSG_DONESHOPPING, .from = C | H},
-        {.kind = MSG_WINNER, .from = C | H},
+        {.kind = MSG_DONESHOPPING, .from = C | H | S},
+        {.kind = MSG_WINNER, .from = C | H | S},
         {.kind = MSG_SETMONEY, .from = H},
         {.kind = MSG_FORCESETMONEY, .from = H},
     };
     ASSERT_EQ(std::size(rows), 31u);
     struct Source {
         bool host;
-        int32_t socket;
-        uint8_t from;   // 0: no source may send anything
+        int32_t socket;     // NO_SOCKET: the door
+        uint8_t from;       // 0: no source may send anything
     };
     const Source sources[] = {
+        {.host = true, .socket = NO_SOCKET, .from = FROM_SELF},
         {.host = true, .socket = ANN, .from = FROM_CLIENT},
         {.host = true, .socket = NEWCOMER, .from = FROM_PENDING},
         {.host = true, .socket = STRANGER, .from = 0},
@@ -290,8 +292,12 @@ TEST_F(DispatchTest, SourcesEachKindIsTakenFrom)
             ResetGameState();
             MakeTable(s.host);
             // The kind alone: the sender is judged before the length.
-            ProcessMessage(std::string(1, r.kind), s.socket, 0);
-            const bool refused = Logged("from a sender that may not send it");
+            bool refused = false;
+            if (s.socket == NO_SOCKET)
+                refused = ProcessOwnMessage(std::string(1, r.kind), 0) == REFUSED_SENDER;
+            else
+                ProcessMessage(std::string(1, r.kind), s.socket, 0);
+            refused = refused || Logged("from a sender that may not send it");
             EXPECT_EQ(refused, !(r.from & s.from)) << r.kind << " host=" << s.host << " socket=" << s.socket;
         }
 }

@@ -68,9 +68,8 @@ TEST_F(NetPlayTest, ExplorationIsAddedOnceOnEveryMachine)
     DeliverToClient(relayed, 2);
     EXPECT_EQ(p[1].units[u].experience, 8);
     BecomeClient(1);
-    DoMessage(relayed[0].frame, TESTHOSTSOCKET, 0);
+    EXPECT_EQ(DoMessage(relayed[0].frame, TESTHOSTSOCKET, 0), REFUSED_NOTYOURS);
     EXPECT_EQ(p[1].units[u].experience, 8);
-    EXPECT_TRUE(Logged("counted it already"));
 }
 
 // The host pays a client's report only for a look of that unit it saw itself, once per look, and no
@@ -82,15 +81,17 @@ TEST_F(NetPlayTest, TheHostPaysExplorationOnlyForLooksItSaw)
         int32_t looks;                  // looks the host saw
         std::vector<int32_t> reports;   // what the client then says, in order
         int32_t paid;                   // experience the host adds in all
-        bool refused;                   // an "ERROR:" line
+        std::vector<Refusal> answers;   // the host's to each report
     };
+    const Refusal Y = REFUSED_NONE, N = REFUSED_UNEARNED;
     const Case cases[] = {
-        { "a look, reported", 1, { 4 }, 4, false },
-        { "no look at all", 0, { 3 }, 0, true },
-        { "one look, two reports", 1, { 4, 4 }, 4, true },
-        { "more than the look can earn, then what it earned", 1, { 5, 4 }, 4, true },
-        { "a look that earned nothing counts as one", 2, { 0, 4 }, 4, false },
-        { "twenty reports of the most a message carries", 1, std::vector<int32_t>(20, MAXSENTGAIN), 0, true },
+        { "a look, reported", 1, { 4 }, 4, { Y } },
+        { "no look at all", 0, { 3 }, 0, { N } },
+        { "one look, two reports", 1, { 4, 4 }, 4, { Y, N } },
+        { "more than the look can earn, then what it earned", 1, { 5, 4 }, 4, { N, Y } },
+        { "a look that earned nothing counts as one", 2, { 0, 4 }, 4, { Y, Y } },
+        { "twenty reports of the most a message carries", 1, std::vector<int32_t>(20, MAXSENTGAIN), 0,
+          std::vector<Refusal>(20, N) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,12 +103,12 @@ TEST_F(NetPlayTest, TheHostPaysExplorationOnlyForLooksItSaw)
         machines.UseHost();
         for (int32_t look = 0; look < c.looks; look++)
             ExploreFrom(1, 5, 5, 9, u);
-        CaptureLog();
+        std::vector<Refusal> answers;
         for (const int32_t gain : c.reports)
-            DoMessage(BuildFrame(BuildAddExperience(id, gain)), p[1].socket, 0);
+            answers.push_back(DoMessage(BuildFrame(BuildAddExperience(id, gain)), p[1].socket, 0));
         EXPECT_EQ(p[1].units[u].experience, c.paid);
         EXPECT_TRUE(upgradequeue.empty());
-        EXPECT_EQ(Logged("ERROR:"), c.refused);
+        EXPECT_EQ(answers, c.answers);
     }
 }
 
@@ -141,8 +142,7 @@ TEST_F(NetPlayTest, TheNextUnitIsFollowedElsewhereAndRelayed)
     const std::vector<SentFrame> relayed = TakeSentFrames();
     EXPECT_TRUE(Sent(relayed, BuildNextUnit(p[1].units[u].id)));
     // A unit of another player than the one whose turn it is: refused.
-    DoMessage(relayed[0].frame, p[2].socket, 0);
-    EXPECT_TRUE(Logged("ERROR: Player 2 gave an order"));
+    EXPECT_EQ(DoMessage(relayed[0].frame, p[2].socket, 0), REFUSED_NOTYOURS);
 }
 
 TEST_F(NetPlayTest, TheComputerTurnEndsWithoutRunningItsEndOfTurnAbilitiesItself)

@@ -88,10 +88,12 @@ void DeliverToClient(const std::vector<SentFrame>& frames, int32_t player)
             DoMessage(f.frame, mainsocket, 0);
 }
 
-void DeliverToHost(const std::vector<SentFrame>& frames, int32_t player)
+std::vector<Refusal> DeliverToHost(const std::vector<SentFrame>& frames, int32_t player)
 {
+    std::vector<Refusal> answers;
     for (const SentFrame& f : frames)
-        DoMessage(f.frame, p[player].socket, 0);
+        answers.push_back(DoMessage(f.frame, p[player].socket, 0));
+    return answers;
 }
 
 HostAndClient::HostAndClient(int32_t player) : clientplayer(player)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/model/records.h"
+#include "game/model/refusals.h"
 #include "game/net/sendqueue.h"
 
 // Every global of the game state one machine holds.
@@ -41,8 +42,9 @@ std::vector<SentFrame> TakeSentFrames();    // everything queued to send, oldest
 // Client: each frame the host queued for this client's player (socket TESTSOCKETBASE + player), through
 // DoMessage as arriving from the host.
 void DeliverToClient(const std::vector<SentFrame>& frames, int32_t player);
-// Host: each frame, through DoMessage as arriving from player's connection.
-void DeliverToHost(const std::vector<SentFrame>& frames, int32_t player);
+// Host: each frame, through DoMessage as arriving from player's connection. Why each was refused
+// (REFUSED_NONE: taken), in order.
+std::vector<Refusal> DeliverToHost(const std::vector<SentFrame>& frames, int32_t player);
 
 // A host (player 0) and one client playing player clientplayer, made from the current world: both
 // start from the same shared state. The current machine is the host afterwards.
