@@ -8,6 +8,7 @@
 enum Refusal : int32_t {
     REFUSED_NONE = 0,
     // The message itself.
+    REFUSED_FRAME,          // a frame its length byte does not fit, without its ';', or with a zero byte
     REFUSED_UNKNOWNKIND,    // its first character names no kind
     REFUSED_AFTERWIN,       // the game is won: nothing more changes it
     REFUSED_EARLY,          // a client heard it before the answer to its join
@@ -19,7 +20,7 @@ enum Refusal : int32_t {
     REFUSED_NOUNIT,         // no unit of that id (or index)
     REFUSED_OFFMAP,         // a square off the map
     REFUSED_NOSPELL,        // no spell of that index
-    REFUSED_NOUNITTYPE,     // no catalogue unit type
+    REFUSED_NOUNITTYPE,     // no catalogue unit type, or not of the kind asked for (a warlord's)
     REFUSED_IDINUSE,        // a new unit's id is some unit's already
     REFUSED_VERSION,        // a join from another version of the game
     // Whose it is, and when.
@@ -51,4 +52,5 @@ enum Refusal : int32_t {
     REFUSED_PLACEMENT,      // a deployment outside the player's area, time, purchases or gold
     REFUSED_NOROOM,         // the unit could not be placed
     REFUSED_OTHERSLEFT,     // a claim to the win while others are still on the field
+    REFUSED_OUTOFGAME,      // a claim to the win by a player with no army left
 };

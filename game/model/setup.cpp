@@ -19,10 +19,6 @@
 
 int32_t hoveritem = 0;
 
-namespace {
-
-enum { FILTERROWS = 3 };
-
 bool IsWarlordType(int32_t type)
 {
     for (int32_t i = 0; i < warlordtypecount && i < MAXWARLORDTYPES; i++)
@@ -30,6 +26,10 @@ bool IsWarlordType(int32_t type)
             return true;
     return false;
 }
+
+namespace {
+
+enum { FILTERROWS = 3 };
 
 int32_t LastId()
 {

@@ -5,6 +5,7 @@
 
 extern int32_t hoveritem;               // the bought entry deployment places next
 
+bool IsWarlordType(int32_t type);       // type is one of the catalogue's warlord types
 // Makes player's warlord of type warlord on his camp square and gives him the type's bonuses, filter
 // and gold. id is the host's id for it (used on a client). True, with an "ERROR: ..." line and
 // nothing changed, when warlord is not a warlord type, player names no human record or already has units.

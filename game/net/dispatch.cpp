@@ -151,7 +151,7 @@ Refusal DoMessage(const std::string& frame, int32_t socket, intptr_t)
         LogDrop(socket, "broken frame",
                 std::string("ERROR: Incomplete message or data stream!  Possible instability ahead. (") + why
                     + ") g=" + LogText(frame) + '\n');
-        return REFUSED_LENGTH;
+        return REFUSED_FRAME;
     }
     return TakeMessage(frame.substr(1, frame.size() - 2), socket, frame);
 }

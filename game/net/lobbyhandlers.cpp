@@ -248,7 +248,7 @@ Refusal ObeyWarlordSelected(const Incoming& in)
         return REFUSED_IDINUSE;
     }
     if (PlaceWarlord(warlord, player, id))
-        return REFUSED_NOROOM;
+        return IsWarlordType(warlord) ? REFUSED_NOROOM : REFUSED_NOUNITTYPE;
     // Everybody, the chooser included, learns the id the host gave the warlord.
     if (ishost)
         SendToPlayer(BuildWarlordSelected(player, warlord, p[player].units[0].id), -1);
@@ -305,7 +305,7 @@ Refusal ObeyWinner(const Incoming& in)
     if (in.source != FROM_SELF && (player != turnholder || p[player].units.empty())) {
         debuglog << "ERROR: Player " << player << " claimed the win while the turn is player " << turnholder
                  << "'s, with " << p[player].units.size() << " units.\n";
-        return player != turnholder ? REFUSED_NOTYOURTURN : REFUSED_OTHERSLEFT;
+        return player != turnholder ? REFUSED_NOTYOURTURN : REFUSED_OUTOFGAME;
     }
     // The claim holds only when nobody else but the neutral side is left.
     bool othersleft = false;
