@@ -50,7 +50,7 @@ enum Refusal : int32_t {
     REFUSED_BADTARGET,      // the spell cannot be aimed there
     // The set-up and the end.
     REFUSED_PLACEMENT,      // a deployment outside the player's area, time, purchases or gold
-    REFUSED_NOROOM,         // the unit could not be placed
+    REFUSED_NOROOM,         // no room for it: a full game, a unit or a map that could not be made
     REFUSED_OTHERSLEFT,     // a claim to the win while others are still on the field
     REFUSED_OUTOFGAME,      // a claim to the win by a player with no army left
 };

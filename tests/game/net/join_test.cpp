@@ -58,7 +58,7 @@ TEST_F(JoinTest, HostAnswersAnotherVersionAndTurnsAwayAFullTable)
     ishost = 1;
     AddTestPlayer("Host", NO_SOCKET, true);
     pendingsockets = {NEWCOMER};
-    ProcessMessage(Bytes({'{', 1, 2, 3, 9}) + "Cy", NEWCOMER, 0);
+    EXPECT_EQ(ProcessMessage(Bytes({'{', 1, 2, 3, 9}) + "Cy", NEWCOMER, 0), REFUSED_VERSION);
     EXPECT_EQ(p.size(), 1u);
     EXPECT_TRUE(Logged("ERROR: The version numbers do not match! (ver = 16909065, internal version is 16909060)"));
     const std::vector<OutgoingMessage> answer = QueuedMessages();
@@ -70,11 +70,10 @@ TEST_F(JoinTest, HostAnswersAnotherVersionAndTurnsAwayAFullTable)
     for (int i = 1; i < 5; i++)
         AddTestPlayer("P", 9000 + i);
     pendingsockets = {NEWCOMER};
-    ProcessMessage(Bytes({'{', 1, 2, 3, 4}) + "Cy", NEWCOMER, 0);
+    EXPECT_EQ(ProcessMessage(Bytes({'{', 1, 2, 3, 4}) + "Cy", NEWCOMER, 0), REFUSED_NOROOM);
     EXPECT_EQ(p.size(), 5u);
     EXPECT_TRUE(pendingsockets.empty());
     EXPECT_TRUE(SendQueueEmpty());
-    EXPECT_TRUE(Logged("ERROR: The game is full"));
 }
 
 TEST_F(JoinTest, NewcomerRebuildsTheTableAndFindsHimself)
