@@ -227,7 +227,7 @@ void DoCombat(int32_t ap, int32_t au, int32_t dp, int32_t du, int32_t m0, int32_
         AnnouncePicture(ap, au);
 }
 
-void AttackAndAnnounce(int32_t ap, int32_t au, int32_t dp, int32_t du)
+void AttackAndPost(int32_t ap, int32_t au, int32_t dp, int32_t du)
 {
     if (!IsUnit(ap, au) || !IsUnit(dp, du))
         return;

@@ -119,7 +119,7 @@ bool MoveUnit(int32_t player, int32_t unit, int32_t x, int32_t y)
     return true;
 }
 
-bool MoveAndAnnounce(int32_t player, int32_t unit, int32_t x, int32_t y, bool withexperience)
+bool MoveAndPost(int32_t player, int32_t unit, int32_t x, int32_t y, bool withexperience)
 {
     if (!IsUnit(player, unit))
         return false;

@@ -290,7 +290,7 @@ bool ObeyMoveRequest(const Incoming& in)
     if (!ValidateMove(unit.player, unit.unit, x, y))
         return false;
     // The host's own steps and the neutral side's carry the mover's experience.
-    return MoveAndAnnounce(unit.player, unit.unit, x, y, FromDoor(in));
+    return MoveAndPost(unit.player, unit.unit, x, y, FromDoor(in));
 }
 
 void HandleMoveRequest(const Incoming& in)
@@ -367,7 +367,7 @@ bool ObeyAttackRequest(const Incoming& in)
     debuglog << "ACTION: Request to attack.\n";
     if (!ValidateAttack(in.sender, attacker.player, attacker.unit, target.player, target.unit))
         return false;
-    AttackAndAnnounce(attacker.player, attacker.unit, target.player, target.unit);
+    AttackAndPost(attacker.player, attacker.unit, target.player, target.unit);
     return true;
 }
 

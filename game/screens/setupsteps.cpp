@@ -67,7 +67,7 @@ int32_t PlaceGuard(int32_t neutral, int32_t mx, int32_t my, int32_t budget, int3
     }
     if (!found)
         return 0;
-    const int32_t u = CreateUnitAndAnnounce(neutral, x, y, neutralpoints[k].type, 0);
+    const int32_t u = CreateUnitAndPost(neutral, x, y, neutralpoints[k].type, 0);
     if (u >= 0) {
         p[neutral].units[u].group = (uint8_t)campcounter;
         p[neutral].units[u].alerted = 0;
