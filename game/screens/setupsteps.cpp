@@ -20,7 +20,6 @@
 #include "game/net/builders.h"
 #include "game/net/door.h"
 #include "game/net/lobby.h"
-#include "game/net/routing.h"
 #include "game/screens/states.h"
 #include "game/shell/debuglog.h"
 #include "game/shell/music.h"
