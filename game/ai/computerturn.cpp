@@ -20,12 +20,6 @@
 
 namespace {
 
-bool IsUnit(int32_t player, int32_t unit)
-{
-    return player >= 0 && static_cast<size_t>(player) < p.size() && unit >= 0
-        && static_cast<size_t>(unit) < p[player].units.size();
-}
-
 int32_t Sign(int32_t v)
 {
     return (v > 0) - (v < 0);
@@ -87,7 +81,7 @@ void StartUnit(int32_t player, int32_t unit)
 // has passed (the state went on without it) must not move another player's unit.
 bool HoldsTheTurn(int32_t player)
 {
-    return IsPlayerIndex(player) && p[player].neutral && turnholder == player;
+    return IsValidPlayer(player) && p[player].neutral && turnholder == player;
 }
 
 } // namespace

@@ -38,12 +38,6 @@ enum : int32_t { POISONTURNS = 3 };
 enum : int32_t { ANIMDOUBLE = 260, ANIMSTUN = 141, ANIMPOISON = 14, ANIMPUSH = 8, ANIMPULSE = 142, ANIMHEAL = 2,
                  ANIMFLAME = 132, ANIMFROST = 5 };
 
-bool IsUnit(int32_t player, int32_t unit)
-{
-    return player >= 0 && static_cast<size_t>(player) < p.size() && unit >= 0
-        && static_cast<size_t>(unit) < p[player].units.size();
-}
-
 void Animate(int32_t player, int32_t unit, int32_t first, uint8_t reverse = 0)
 {
     AnnounceEffect(player, unit, 0, first, reverse);

@@ -10,6 +10,7 @@
 #include "game/model/death.h"
 #include "game/model/localplayer.h"
 #include "game/model/mines.h"
+#include "game/model/queries.h"
 #include "game/model/sight.h"
 #include "game/model/state.h"
 #include "game/model/stats.h"
@@ -18,17 +19,6 @@
 namespace {
 
 enum : int32_t { SAVIORHEAL = 3, PRINCEGOLD = 5, BLOWNUPPICTURE = 253, EXPLOSIONANIM = 262 };
-
-bool IsUnit(int32_t player, int32_t unit)
-{
-    return player >= 0 && static_cast<size_t>(player) < p.size() && unit >= 0
-        && static_cast<size_t>(unit) < p[player].units.size();
-}
-
-bool IsPlayer(int32_t player)
-{
-    return player >= 0 && static_cast<size_t>(player) < p.size();
-}
 
 } // namespace
 
@@ -44,7 +34,7 @@ int32_t AbilityDaylight(int32_t player, int32_t unit, int32_t, int32_t, int32_t,
 int32_t AbilityTactician(int32_t player, int32_t, int32_t, int32_t, int32_t, int32_t)
 {
     // The fog is each machine's own: only the owner's machine lifts it.
-    if (!IsPlayer(player) || player != YouToInt())
+    if (!IsValidPlayer(player) || player != YouToInt())
         return 0;
     for (auto& column : map)
         for (MapSquare& square : column) {
@@ -57,7 +47,7 @@ int32_t AbilityTactician(int32_t player, int32_t, int32_t, int32_t, int32_t, int
 
 int32_t AbilitySavior(int32_t player, int32_t, int32_t, int32_t, int32_t, int32_t)
 {
-    if (!IsPlayer(player))
+    if (!IsValidPlayer(player))
         return 0;
     for (size_t i = 0; i < p[player].units.size(); i++) {
         const int32_t unit = static_cast<int32_t>(i);
@@ -74,7 +64,7 @@ int32_t AbilitySavior(int32_t player, int32_t, int32_t, int32_t, int32_t, int32_
 
 int32_t AbilityKnight(int32_t player, int32_t, int32_t, int32_t, int32_t, int32_t)
 {
-    if (!IsPlayer(player))
+    if (!IsValidPlayer(player))
         return 0;
     for (size_t i = 0; i < p[player].units.size(); i++)
         if (GetStat(player, static_cast<int32_t>(i), STAT_ACTIONS) % 2 == 0)
@@ -84,7 +74,7 @@ int32_t AbilityKnight(int32_t player, int32_t, int32_t, int32_t, int32_t, int32_
 
 int32_t AbilityWizard(int32_t player, int32_t, int32_t, int32_t, int32_t, int32_t)
 {
-    if (!IsPlayer(player) || turncount != MORNING)
+    if (!IsValidPlayer(player) || turncount != MORNING)
         return 0;
     for (Unit& u : p[player].units) {
         u.mana++;
@@ -96,7 +86,7 @@ int32_t AbilityWizard(int32_t player, int32_t, int32_t, int32_t, int32_t, int32_
 
 int32_t AbilityWarriorPrince(int32_t player, int32_t, int32_t, int32_t, int32_t, int32_t)
 {
-    if (!IsPlayer(player))
+    if (!IsValidPlayer(player))
         return 0;
     p[player].gold += PRINCEGOLD + PRINCEGOLD * CountMines(player);
     return 0;

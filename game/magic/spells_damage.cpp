@@ -69,7 +69,7 @@ bool SpellEnergyArc(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t, int32
 
 bool SpellDrainLife(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t, int32_t)
 {
-    if (!IsUnitIndex(a, b) || !IsUnitIndex(cp, cu))
+    if (!IsUnit(a, b) || !IsUnit(cp, cu))
         return false;
     DealSpellDamage(cp, cu, a, b, DRAINDAMAGE);
     RaiseToLife(cp, cu, DRAINDAMAGE);
@@ -79,7 +79,7 @@ bool SpellDrainLife(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t, int32
 
 bool SpellVitality(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t, int32_t)
 {
-    if (!IsUnitIndex(a, b) || !IsUnitIndex(cp, cu))
+    if (!IsUnit(a, b) || !IsUnit(cp, cu))
         return false;
     DealSpellDamage(cp, cu, a, b, VITALITYDAMAGE);
     RaiseToLife(cp, cu, VITALITYDAMAGE);
@@ -92,7 +92,7 @@ bool SpellVitality(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t, int32_
 
 bool SpellDischarge(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t, int32_t)
 {
-    if (!IsUnitIndex(a, b))
+    if (!IsUnit(a, b))
         return false;
     DealSpellDamage(cp, cu, a, b, p[a].units[b].mana);
     p[a].units[b].mana = 0;
@@ -101,7 +101,7 @@ bool SpellDischarge(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t, int32
 
 bool SpellIce(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t, int32_t)
 {
-    if (!IsUnitIndex(a, b))
+    if (!IsUnit(a, b))
         return false;
     DealSpellDamage(cp, cu, a, b, ICEDAMAGE);
     AddStatWard(a, b, 1, 0, { -3, 0, -3, 0, 0, 0, 0, 0 }, NOWARDKIND, 1);
@@ -110,7 +110,7 @@ bool SpellIce(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t, int32_t)
 
 bool SpellDeluge(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t, int32_t)
 {
-    if (!IsUnitIndex(a, b))
+    if (!IsUnit(a, b))
         return false;
     Drench(cp, cu, a, b, DELUGEDAMAGE, 2);
     return false;
@@ -118,7 +118,7 @@ bool SpellDeluge(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t, int32_t)
 
 bool SpellStorm(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t, int32_t)
 {
-    if (!IsUnitIndex(a, b))
+    if (!IsUnit(a, b))
         return false;
     AnimateUnitClipped(a, b, 143);
     AnimateUnitClipped(a, b, 261);
@@ -136,7 +136,7 @@ bool SpellStorm(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t, int32_t)
 
 bool SpellFreezing(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t, int32_t)
 {
-    if (!IsUnitIndex(a, b))
+    if (!IsUnit(a, b))
         return false;
     AnimateUnitClipped(a, b, 5);
     DealSpellDamage(cp, cu, a, b, FREEZEDAMAGE);
@@ -216,14 +216,14 @@ bool SpellPlague(int32_t cp, int32_t cu, int32_t x, int32_t y, int32_t, int32_t)
         AnnouncePicture(unit.player, unit.unit);
         any = true;
     }
-    if (any && IsUnitIndex(cp, cu))
+    if (any && IsUnit(cp, cu))
         AddExperience(cp, cu, PLAGUEEXPERIENCE);
     return false;
 }
 
 bool SpellSelfdestruct(int32_t cp, int32_t cu, int32_t, int32_t, int32_t, int32_t)
 {
-    if (!IsUnitIndex(cp, cu))
+    if (!IsUnit(cp, cu))
         return false;
     AnimateUnit(cp, cu, 143);
     AnimateUnit(cp, cu, 143);

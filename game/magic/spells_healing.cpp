@@ -18,7 +18,7 @@ enum : int32_t { WARLORDINDEX = 0 };
 
 bool Heal(int32_t a, int32_t b, int32_t amount)
 {
-    if (!IsUnitIndex(a, b))
+    if (!IsUnit(a, b))
         return false;
     RaiseToLife(a, b, amount);
     AnnouncePicture(a, b);
@@ -30,7 +30,7 @@ bool Heal(int32_t a, int32_t b, int32_t amount)
 // or oneself would only shuffle indexes under the running cast.
 bool CanTakeOver(int32_t cp, int32_t cu, int32_t a, int32_t b)
 {
-    if (!IsUnitIndex(cp, cu) || !IsUnitIndex(a, b) || a == cp)
+    if (!IsUnit(cp, cu) || !IsUnit(a, b) || a == cp)
         return false;
     return p[a].neutral || b != WARLORDINDEX;
 }
@@ -59,14 +59,14 @@ bool SpellFrantic(int32_t cp, int32_t, int32_t, int32_t, int32_t, int32_t)
 
 bool SpellEnervate(int32_t, int32_t, int32_t a, int32_t b, int32_t, int32_t)
 {
-    if (IsUnitIndex(a, b))
+    if (IsUnit(a, b))
         p[a].units[b].moves += ENERVATEMOVES;
     return false;
 }
 
 bool SpellManaDrain(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t, int32_t)
 {
-    if (!IsUnitIndex(a, b) || !IsUnitIndex(cp, cu))
+    if (!IsUnit(a, b) || !IsUnit(cp, cu))
         return false;
     const int32_t taken = p[a].units[b].mana;
     p[a].units[b].mana = 0;
@@ -77,7 +77,7 @@ bool SpellManaDrain(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t, int32
 
 bool SpellRecharge(int32_t, int32_t, int32_t a, int32_t b, int32_t, int32_t)
 {
-    if (IsUnitIndex(a, b))
+    if (IsUnit(a, b))
         AddMana(a, b, RECHARGEMANA);
     return false;
 }

@@ -58,7 +58,7 @@ void CenterWhereExplored(int32_t x, int32_t y)
 // picture, powers and base stats at every level the unit has reached.
 bool ChangeForm(int32_t cp, int32_t cu, int32_t step)
 {
-    if (!IsUnitIndex(cp, cu))
+    if (!IsUnit(cp, cu))
         return false;
     Unit& u = p[cp].units[cu];
     const int32_t now = u.type + step;
@@ -106,7 +106,7 @@ int32_t FreshSummon(int32_t cp, int32_t x, int32_t y, const char* name)
 
 bool PushUnitAway(int32_t op, int32_t ou, int32_t tp, int32_t tu, int32_t cp, int32_t cu)
 {
-    if (!IsUnitIndex(op, ou) || !IsUnitIndex(tp, tu))
+    if (!IsUnit(op, ou) || !IsUnit(tp, tu))
         return true;
     // Every push costs the pushed unit a hit point, blocked or not, and pays the caster for it.
     DealSpellDamage(cp, cu, tp, tu, PUSHDAMAGE);
@@ -156,7 +156,7 @@ bool PushUnitAway(int32_t op, int32_t ou, int32_t tp, int32_t tu, int32_t cp, in
 
 bool SpellTeleport(int32_t cp, int32_t cu, int32_t x, int32_t y, int32_t, int32_t)
 {
-    if (!IsUnitIndex(cp, cu) || !InBounds(x, y))
+    if (!IsUnit(cp, cu) || !InBounds(x, y))
         return false;
     p[cp].units[cu].x = x;
     p[cp].units[cu].y = y;
@@ -175,7 +175,7 @@ bool SpellRepel(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t, int32_t)
 
 bool SpellPsychic(int32_t cp, int32_t cu, int32_t, int32_t, int32_t, int32_t)
 {
-    if (!IsUnitIndex(cp, cu))
+    if (!IsUnit(cp, cu))
         return false;
     AnimateUnitClipped(cp, cu, 8);
     const int32_t cx = p[cp].units[cu].x;
@@ -202,7 +202,7 @@ bool SpellPsychic(int32_t cp, int32_t cu, int32_t, int32_t, int32_t, int32_t)
 
 bool SpellPhasewarp(int32_t cp, int32_t cu, int32_t x, int32_t y, int32_t, int32_t)
 {
-    if (!IsUnitIndex(cp, cu) || !InBounds(x, y))
+    if (!IsUnit(cp, cu) || !InBounds(x, y))
         return false;
     CenterWhereExplored(x, y);
     AnimateSquareClipped(x, y, 7);
@@ -250,7 +250,7 @@ bool SpellPack(int32_t cp, int32_t cu, int32_t, int32_t, int32_t, int32_t)
 
 bool SpellTransfer(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t, int32_t)
 {
-    if (!IsUnitIndex(cp, cu) || !IsUnitIndex(a, b))
+    if (!IsUnit(cp, cu) || !IsUnit(a, b))
         return false;
     Unit& caster = p[cp].units[cu];
     Unit& target = p[a].units[b];
@@ -266,7 +266,7 @@ bool SpellTransfer(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t, int32_
 
 bool SpellPounce(int32_t cp, int32_t cu, int32_t x, int32_t y, int32_t, int32_t)
 {
-    if (!IsUnitIndex(cp, cu) || !InBounds(x, y))
+    if (!IsUnit(cp, cu) || !InBounds(x, y))
         return false;
     std::vector<int32_t> ids;
     for (int32_t sx = x - 1; sx <= x + 1; sx++)
@@ -304,7 +304,7 @@ bool SpellPounce(int32_t cp, int32_t cu, int32_t x, int32_t y, int32_t, int32_t)
 bool SummonUnit(int32_t cp, int32_t cu, int32_t x, int32_t y, const char* name)
 {
     debuglog << "SummonUnit: " << name << '\n';
-    if (!IsUnitIndex(cp, cu) || !InBounds(x, y))
+    if (!IsUnit(cp, cu) || !InBounds(x, y))
         return false;
     AnimateSquare(x, y, 266, true);
     // The host creates and announces it; a client already has it, as the announcement comes before the

@@ -217,7 +217,7 @@ bool SpellForcefield(int32_t, int32_t, int32_t x, int32_t y, int32_t, int32_t)
 
 bool SpellIllusion(int32_t cp, int32_t cu, int32_t x, int32_t y, int32_t, int32_t)
 {
-    if (!IsUnitIndex(cp, cu))
+    if (!IsUnit(cp, cu))
         return false;
     AnimateSquareClipped(x, y, 134);
     const int32_t ddx = x - p[cp].units[cu].x;
@@ -256,7 +256,7 @@ bool SpellRaze(int32_t, int32_t, int32_t x, int32_t y, int32_t, int32_t)
 
 bool SpellMoat(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t, int32_t)
 {
-    if (!IsUnitIndex(a, b) || !IsUnitIndex(cp, cu))
+    if (!IsUnit(a, b) || !IsUnit(cp, cu))
         return false;
     const Unit& target = p[a].units[b];
     const int32_t cx = target.x;
@@ -270,7 +270,7 @@ bool SpellMoat(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t, int32_t)
 
 bool SpellRoughen(int32_t cp, int32_t cu, int32_t x, int32_t y, int32_t, int32_t)
 {
-    if (!IsUnitIndex(cp, cu))
+    if (!IsUnit(cp, cu))
         return false;
     AnimateSquareClipped(x, y, 266);
     SharedRandom random{ SharedSeed(p[cp].units[cu].id, x, y, 0) };
@@ -312,7 +312,7 @@ bool SpellDarkness(int32_t cp, int32_t, int32_t x, int32_t y, int32_t, int32_t)
 
 bool SpellStarlight(int32_t cp, int32_t cu, int32_t, int32_t, int32_t, int32_t)
 {
-    if (!IsUnitIndex(cp, cu))
+    if (!IsUnit(cp, cu))
         return false;
     if (turncount == NIGHT)
         SpreadStarlight(cp, p[cp].units[cu].x, p[cp].units[cu].y, STARLIGHTSTRENGTH);
@@ -325,7 +325,7 @@ bool SpellStarlight(int32_t cp, int32_t cu, int32_t, int32_t, int32_t, int32_t)
 
 bool SpellLight(int32_t cp, int32_t cu, int32_t, int32_t, int32_t, int32_t)
 {
-    if (IsUnitIndex(cp, cu))
+    if (IsUnit(cp, cu))
         AnimateUnitClipped(cp, cu, 129);
     for (auto& column : map)
         for (MapSquare& square : column)
@@ -337,7 +337,7 @@ bool SpellLight(int32_t cp, int32_t cu, int32_t, int32_t, int32_t, int32_t)
 
 bool SpellVoid(int32_t cp, int32_t, int32_t a, int32_t b, int32_t, int32_t)
 {
-    if (!IsUnitIndex(a, b))
+    if (!IsUnit(a, b))
         return false;
     const int32_t x = p[a].units[b].x;
     const int32_t y = p[a].units[b].y;

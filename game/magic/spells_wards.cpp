@@ -19,7 +19,7 @@ enum : int32_t { SOLARHEAL = 4, EXORCIZEEXPERIENCE = 25 };
 // A ward of a spell on one unit, told to its owner when it ends.
 bool WardTarget(int32_t a, int32_t b, int32_t turns, const StatMods& mods)
 {
-    if (!IsUnitIndex(a, b))
+    if (!IsUnit(a, b))
         return false;
     return AddStatWard(a, b, turns, 0, mods, SPELLWARDKIND, 1) != 0;
 }
@@ -55,14 +55,14 @@ bool SpellPowerDrain(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t, int3
 {
     const bool full = WardTarget(a, b, 3, { -2, 0, -2, 0, 0, 0, 0, 0 });
     // The caster gains whether or not the target had room.
-    if (IsUnitIndex(cp, cu))
+    if (IsUnit(cp, cu))
         AddStatWard(cp, cu, 3, 0, { 2, 0, 2, 0, 0, 0, 0, 0 }, SPELLWARDKIND, 1);
     return full;
 }
 
 bool SpellPetrify(int32_t, int32_t, int32_t a, int32_t b, int32_t, int32_t)
 {
-    if (!IsUnitIndex(a, b))
+    if (!IsUnit(a, b))
         return false;
     AnimateUnit(a, b, 143);
     if (HasWard(a, b, PETRIFIEDKIND)) {
@@ -76,7 +76,7 @@ bool SpellPetrify(int32_t, int32_t, int32_t a, int32_t b, int32_t, int32_t)
 
 bool SpellSolar(int32_t, int32_t, int32_t a, int32_t b, int32_t, int32_t)
 {
-    if (!IsUnitIndex(a, b))
+    if (!IsUnit(a, b))
         return false;
     if (turncount == NIGHT) {
         RaiseToLife(a, b, SOLARHEAL);
@@ -88,7 +88,7 @@ bool SpellSolar(int32_t, int32_t, int32_t a, int32_t b, int32_t, int32_t)
 
 bool SpellSubdual(int32_t, int32_t, int32_t a, int32_t b, int32_t, int32_t)
 {
-    if (!IsUnitIndex(a, b))
+    if (!IsUnit(a, b))
         return false;
     AnimateUnit(a, b, 141);
     AnimateUnitClipped(a, b, 142);
@@ -112,7 +112,7 @@ bool SpellWill(int32_t cp, int32_t, int32_t, int32_t, int32_t, int32_t)
 
 bool SpellExorcize(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t, int32_t)
 {
-    if (!IsUnitIndex(a, b))
+    if (!IsUnit(a, b))
         return false;
     bool worked = false;
     if (p[a].units[b].poison != 0) {
@@ -122,7 +122,7 @@ bool SpellExorcize(int32_t cp, int32_t cu, int32_t a, int32_t b, int32_t, int32_
     // Every ward ends, good or bad; a summoned unit's lifetime with them, so it dies.
     for (int32_t slot = 0; slot < MAXWARDS; slot++)
         worked = RemoveWard(a, b, slot) || worked;
-    if (worked && IsUnitIndex(cp, cu))
+    if (worked && IsUnit(cp, cu))
         AddExperience(cp, cu, EXORCIZEEXPERIENCE);
     return false;
 }

@@ -20,12 +20,6 @@ bool InBlock(const Unit& u, int32_t x, int32_t y)
 
 } // namespace
 
-bool IsUnitIndex(int32_t player, int32_t unit)
-{
-    return player >= 0 && static_cast<size_t>(player) < p.size() && unit >= 0
-        && static_cast<size_t>(unit) < p[player].units.size();
-}
-
 std::vector<UnitRef> UnitsAround(int32_t x, int32_t y, int32_t skip)
 {
     std::vector<UnitRef> found;

@@ -11,8 +11,6 @@
 enum : int32_t { SQUAREANIM = 99 };
 enum : int32_t { BLOWNUPPICTURE = 253 };    // the unit sheet's cell of a unit blowing up
 
-bool IsUnitIndex(int32_t player, int32_t unit);
-
 // Every unit of every player but skip (-1: none) standing inside the 3 x 3 block around (x, y), players
 // first, then units, in table order.
 std::vector<UnitRef> UnitsAround(int32_t x, int32_t y, int32_t skip);

@@ -12,16 +12,6 @@ namespace {
 
 enum : int32_t { WEAKHP = 6, WARLORDINDEX = 0 };
 
-bool IsPlayer(int32_t player)
-{
-    return player >= 0 && static_cast<size_t>(player) < p.size();
-}
-
-bool IsUnit(int32_t player, int32_t unit)
-{
-    return IsPlayer(player) && unit >= 0 && static_cast<size_t>(unit) < p[player].units.size();
-}
-
 // Caster and target both exist and belong to the same player.
 bool IsOwn(int32_t cp, int32_t a, int32_t b)
 {

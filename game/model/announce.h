@@ -1,7 +1,10 @@
-// What the rules tell whoever shows the game: a feed line, a sound, an effect, a changed picture, a
-// screen to go to. The rules say what happened and go on; how (and whether) it is shown, and any wait
-// that showing it takes, is the listener's. The game's screens install theirs at start; until then, and
-// in the rules' tests, a listener that does nothing (or one that records) hears it.
+// What the rules tell whoever shows the game: a feed line, a sound, an effect or a damage figure, a
+// pause, a changed picture, minimap or board, where the view should look, the local player's turn and
+// command, a failure to acknowledge, the game left. No screen to go to: the rules set the screen state
+// (gs) themselves, and post it to the outbox (game/model/outbox.h) when every machine goes there. The
+// rules say what happened and go on; how (and whether) it is shown, and any wait that showing it
+// takes, is the listener's. The game's screens install theirs at start; until then, and in the rules'
+// tests, a listener that does nothing (or one that records) hears it.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -26,12 +26,6 @@ namespace {
 
 enum : int32_t { MAXRESISTEDCLASS = 3, CASTALERT = -4 };
 
-bool IsUnit(int32_t player, int32_t unit)
-{
-    return player >= 0 && static_cast<size_t>(player) < p.size() && unit >= 0
-        && static_cast<size_t>(unit) < p[player].units.size();
-}
-
 bool IsSpell(int32_t spell)
 {
     return spell >= 0 && static_cast<size_t>(spell) < spells.size();

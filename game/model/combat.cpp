@@ -41,12 +41,6 @@ RollingSlot rolling;
 constexpr int32_t phasekinds[COMBATPHASES] = { ABILITY_OFFENSIVE, ABILITY_DEFENSIVE, ABILITY_AFTERATTACK,
                                                ABILITY_AFTERDEFENCE };
 
-bool IsUnit(int32_t player, int32_t unit)
-{
-    return player >= 0 && static_cast<size_t>(player) < p.size() && unit >= 0
-        && static_cast<size_t>(unit) < p[player].units.size();
-}
-
 // A handler may add, move or remove units: after it, a unit is named by its id again.
 bool Refind(int32_t id, int32_t* player, int32_t* unit)
 {
@@ -227,7 +221,7 @@ void DoCombat(int32_t ap, int32_t au, int32_t dp, int32_t du, int32_t m0, int32_
         AnnouncePicture(ap, au);
 }
 
-void AttackAndAnnounce(int32_t ap, int32_t au, int32_t dp, int32_t du)
+void AttackAndPost(int32_t ap, int32_t au, int32_t dp, int32_t du)
 {
     if (!IsUnit(ap, au) || !IsUnit(dp, du))
         return;

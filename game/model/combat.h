@@ -41,9 +41,10 @@ bool CombatMayRoll(int32_t player, int32_t unit, AbilityHandler self);
 // an index out of range is logged and changes nothing.
 void DoCombat(int32_t ap, int32_t au, int32_t dp, int32_t du, int32_t m0, int32_t m1, int32_t m2, int32_t m3);
 
-// Host: the attack (DoCombat with four zero masks), then the outcome to every client: both units by
-// id and the masks the combat left. Checks nothing: callers validate first (ValidateAttack).
-void AttackAndAnnounce(int32_t ap, int32_t au, int32_t dp, int32_t du);
+// Host: the attack (DoCombat with four zero masks), then its outcome posted to the outbox for every
+// client (PostAttack): both units by id and the masks the combat left. Checks nothing: callers
+// validate first (ValidateAttack).
+void AttackAndPost(int32_t ap, int32_t au, int32_t dp, int32_t du);
 
 // (tx, ty) lies within range of (fx, fy), as the board's range marks show it: the cheapest walk over the
 // map, 10 per step along a row or column and 14 per diagonal step, costs at most range x 10 + 5.

@@ -17,12 +17,6 @@ namespace {
 
 enum : int32_t { TREES = 1, MELEE = 1 };
 
-bool IsUnit(int32_t player, int32_t unit)
-{
-    return player >= 0 && static_cast<size_t>(player) < p.size() && unit >= 0
-        && static_cast<size_t>(unit) < p[player].units.size();
-}
-
 // The target of an effect counts as killed when its hit points or its effective life are gone; the
 // kill pays the other side its effective life, and the neutral camp it belongs to wakes.
 void KillAndAlert(int32_t ap, int32_t au, int32_t tp, int32_t tu)

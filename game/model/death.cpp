@@ -24,12 +24,6 @@ namespace {
 enum { MAXBOUNTY = 100 };
 enum : uint32_t { REMAINSTIMER = 3 << 4, TIMERMASK = 0xF0 };
 
-bool IsUnit(int32_t player, int32_t unit)
-{
-    return player >= 0 && static_cast<size_t>(player) < p.size() && unit >= 0
-        && static_cast<size_t>(unit) < p[player].units.size();
-}
-
 // A killer index not in p stands for the neutral side, the last record.
 int32_t CreditedKiller(int32_t killer)
 {

@@ -18,13 +18,6 @@
 
 namespace {
 
-
-bool IsUnit(int32_t player, int32_t unit)
-{
-    return player >= 0 && static_cast<size_t>(player) < p.size() && unit >= 0
-        && static_cast<size_t>(unit) < p[player].units.size();
-}
-
 // Runs every on-move ability of the unit for a step from its square to (x, y); the smallest result
 // below cost, or cost. costonly is the abilities' last word (MOVECOSTONLY: change nothing).
 int32_t RunMoveAbilities(int32_t player, int32_t unit, int32_t x, int32_t y, int32_t cost, int32_t costonly)
@@ -119,7 +112,7 @@ bool MoveUnit(int32_t player, int32_t unit, int32_t x, int32_t y)
     return true;
 }
 
-bool MoveAndAnnounce(int32_t player, int32_t unit, int32_t x, int32_t y, bool withexperience)
+bool MoveAndPost(int32_t player, int32_t unit, int32_t x, int32_t y, bool withexperience)
 {
     if (!IsUnit(player, unit))
         return false;

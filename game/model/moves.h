@@ -19,10 +19,10 @@ int32_t StepCost(int32_t player, int32_t unit, int32_t x, int32_t y, int32_t cos
 // False when an on-move ability forbids it or (x, y) is off the map: the unit keeps its square and moves.
 // Checks nothing else: callers validate requests from outside first.
 bool MoveUnit(int32_t player, int32_t unit, int32_t x, int32_t y);
-// Host: MoveUnit, then the step tried goes to every client, which tries it by the same rule. The
-// result of MoveUnit. The computer player's steps also carry the unit's experience (which no reader
-// uses).
-bool MoveAndAnnounce(int32_t player, int32_t unit, int32_t x, int32_t y, bool withexperience = false);
+// Host: MoveUnit, then the step tried posted to the outbox for every client (PostMove), which tries
+// it by the same rule. The result of MoveUnit. The computer player's steps also carry the unit's
+// experience (PostMoveWithExperience; no reader uses it).
+bool MoveAndPost(int32_t player, int32_t unit, int32_t x, int32_t y, bool withexperience = false);
 // What a step does to the unit before it leaves its square (move-ending wards, on-move abilities),
 // for a unit put elsewhere by force: it does not move it or charge anything.
 void PrepareUnitMove(int32_t player, int32_t unit, int32_t x, int32_t y);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "game/model/queries.h"
 #include "game/model/state.h"
 
 uint8_t shownames = 1;
@@ -12,14 +13,9 @@ const uint32_t playercolours[6] = { 0x0000FF, 0x00FF00, 0xFFFF00, 0x0080FF, 0xFF
 
 static const char* const playernumbers[MAXHUMANS] = { "One", "Two", "Three", "Four", "Five" };
 
-static bool IsPlayer(const int32_t player)
-{
-    return player >= 0 && static_cast<size_t>(player) < p.size();
-}
-
 std::string PlayerName(const int32_t player)
 {
-    if (!IsPlayer(player))
+    if (!IsValidPlayer(player))
         return "!BADPLAYER";
     const Player& record = p[player];
     if (!shownames && !record.neutral) {
@@ -37,7 +33,7 @@ std::string PlayerName(const int32_t player)
 std::string PlayerPossessive(const int32_t player)
 {
     // By the record's own flag, not its place: before the neutral side exists the last record is a human.
-    if (IsPlayer(player) && p[player].neutral)
+    if (IsValidPlayer(player) && p[player].neutral)
         return "Unaligned";
     return PlayerName(player) + "'s";
 }

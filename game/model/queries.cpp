@@ -14,9 +14,14 @@ bool IsSquareExplored(int32_t, const int32_t x, const int32_t y)
     return InBounds(x, y) && map[x][y].explored;
 }
 
-bool IsPlayerIndex(const int32_t player)
+bool IsValidPlayer(const int32_t player)
 {
     return player >= 0 && static_cast<size_t>(player) < p.size();
+}
+
+bool IsUnit(const int32_t player, const int32_t unit)
+{
+    return IsValidPlayer(player) && unit >= 0 && static_cast<size_t>(unit) < p[player].units.size();
 }
 
 int32_t UnitIdAt(const int32_t x, const int32_t y)

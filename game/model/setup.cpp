@@ -72,7 +72,7 @@ bool PlaceWarlord(int32_t warlord, int32_t player, int32_t id)
     return false;
 }
 
-int32_t CreateUnitAndAnnounce(int32_t player, int32_t x, int32_t y, int32_t type, int32_t id)
+int32_t CreateUnitAndPost(int32_t player, int32_t x, int32_t y, int32_t type, int32_t id)
 {
     // Only the host numbers units, and the message carries only squares on the map.
     if (!ishost || !InBounds(x, y)) {

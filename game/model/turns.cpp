@@ -40,7 +40,7 @@ int32_t NextPlayerWithUnits(const int32_t from)
 
 void RunTurnEndAbilities(const int32_t player)
 {
-    if (!IsPlayerIndex(player))
+    if (!IsValidPlayer(player))
         return;
     // A handler may remove units, so the list is measured again at every step.
     for (size_t u = 0; u < p[player].units.size(); u++)
@@ -53,7 +53,7 @@ void RunTurnEndAbilities(const int32_t player)
 bool ServerNextTurn(const int32_t lastplayer)
 {
     debuglog << "ServerNextTurn()\nlastplayer=" << lastplayer << '\n';
-    if (lastplayer != -1 && !IsPlayerIndex(lastplayer)) {
+    if (lastplayer != -1 && !IsValidPlayer(lastplayer)) {
         debuglog << "ERROR: ServerNextTurn for player " << lastplayer << ", who is not in the game.\n";
         return true;
     }
@@ -129,11 +129,11 @@ void FollowNextTurn(const int32_t player)
 {
     // The host paid and ran the abilities of the player whose turn ended; so does every client, for the
     // turn the host's last message began (none at the start of a day).
-    if (IsPlayerIndex(turnholder)) {
+    if (IsValidPlayer(turnholder)) {
         AddMineIncome(turnholder, GetResNumber(STR_MINEINCOME));
         RunTurnEndAbilities(turnholder);
     }
-    if (!IsPlayerIndex(player)) {
+    if (!IsValidPlayer(player)) {
         debuglog << "ERROR: Not a player.\n";
         return;
     }

@@ -29,11 +29,6 @@ namespace {
 enum : int32_t { NOROCKLIMIT = 999999 };
 enum : int32_t { SUMMONEDTURNS = 3, BRIEFTURNS = 2, SKELETONTURNS = 99999, FIREBALLACTIONS = 2 };
 
-bool IsPlayer(int32_t player)
-{
-    return player >= 0 && static_cast<size_t>(player) < p.size();
-}
-
 // A summoned kind acts at once and is never paid for.
 bool IsSummonedKind(int32_t type)
 {
@@ -97,7 +92,7 @@ int32_t Remapped(int32_t index, int32_t erased, int32_t nobody)
 
 int32_t CreateUnit(const int32_t player, const int32_t x, const int32_t y, const int32_t type, const int32_t id)
 {
-    if (!IsPlayer(player)) {
+    if (!IsValidPlayer(player)) {
         debuglog << "ERROR: CreateUnit for player " << player << ", who does not exist.\n";
         return -1;
     }
@@ -203,7 +198,7 @@ int32_t SummonUnitNamed(const int32_t player, const int32_t x, const int32_t y, 
         if (std::strcmp(GetString(static_cast<uint32_t>(t + STR_UNITNAME)), name) != 0)
             continue;
         // The clients learn of the unit by a message that can only carry a square on the map.
-        if (!InBounds(x, y) || !IsPlayer(player)) {
+        if (!InBounds(x, y) || !IsValidPlayer(player)) {
             debuglog << "ERROR: Cannot summon a " << name << " for player " << player << " at " << x << ", " << y << '\n';
             return -1;
         }
@@ -217,7 +212,7 @@ int32_t SummonUnitNamed(const int32_t player, const int32_t x, const int32_t y, 
 
 bool RemoveUnit(const int32_t player, const int32_t unit)
 {
-    if (!IsPlayer(player) || unit < 0 || static_cast<size_t>(unit) >= p[player].units.size()) {
+    if (!IsUnit(player, unit)) {
         debuglog << "ERROR: RemoveUnit for player " << player << "'s unit #" << unit << ", which does not exist.\n";
         return false;
     }
@@ -229,7 +224,7 @@ bool RemoveUnit(const int32_t player, const int32_t unit)
 
 int32_t DropPlayerUnits(const int32_t player)
 {
-    if (!IsPlayer(player)) {
+    if (!IsValidPlayer(player)) {
         debuglog << "ERROR: DropPlayerUnits for player " << player << ", who does not exist.\n";
         return currplayer;
     }
@@ -252,7 +247,7 @@ int32_t DropPlayerUnits(const int32_t player)
 
 bool ErasePlayerRecord(const int32_t player)
 {
-    if (!IsPlayer(player)) {
+    if (!IsValidPlayer(player)) {
         debuglog << "ERROR: ErasePlayerRecord for player " << player << ", who does not exist.\n";
         return true;
     }

@@ -6,6 +6,7 @@
 #include "game/model/localplayer.h"
 #include "game/model/mapgen.h"
 #include "game/model/names.h"
+#include "game/model/queries.h"
 #include "game/model/state.h"
 #include "game/model/states.h"
 #include "game/model/turns.h"

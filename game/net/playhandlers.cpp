@@ -302,7 +302,7 @@ Refusal ObeyMoveRequest(const Incoming& in)
     if ((why = ValidateMove(unit.player, unit.unit, x, y)))
         return why;
     // The host's own steps and the neutral side's carry the mover's experience.
-    return MoveAndAnnounce(unit.player, unit.unit, x, y, in.source == FROM_SELF) ? REFUSED_NONE : REFUSED_FORBIDDEN;
+    return MoveAndPost(unit.player, unit.unit, x, y, in.source == FROM_SELF) ? REFUSED_NONE : REFUSED_FORBIDDEN;
 }
 
 Refusal HandleMove(const Incoming& in)
@@ -381,7 +381,7 @@ Refusal ObeyAttackRequest(const Incoming& in)
     debuglog << "ACTION: Request to attack.\n";
     if ((why = ValidateAttack(in.sender, attacker.player, attacker.unit, target.player, target.unit)))
         return why;
-    AttackAndAnnounce(attacker.player, attacker.unit, target.player, target.unit);
+    AttackAndPost(attacker.player, attacker.unit, target.player, target.unit);
     return REFUSED_NONE;
 }
 

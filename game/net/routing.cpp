@@ -1,16 +1,12 @@
 #include "game/net/routing.h"
 
+#include "game/model/queries.h"
 #include "game/model/state.h"
 #include "game/net/frame.h"
 #include "game/net/link.h"
 #include "game/net/sendqueue.h"
 #include "game/shell/debuglog.h"
 #include "platform/socket.h"
-
-bool IsValidPlayer(int32_t index)
-{
-    return index >= 0 && (size_t)index < p.size();
-}
 
 int32_t SendToPlayer(const std::string& body, int32_t player)
 {

@@ -15,4 +15,3 @@ int32_t SendCode(char code, int32_t player);    // sends the body of one kind ch
 void RerouteMessage(const std::string& body);   // host: a received message (';' removed) to every joined human
 // Host: a received message (';' removed) to every joined human but its sender, who applied it already.
 void RelayToOthers(const std::string& body, int32_t sender);
-bool IsValidPlayer(int32_t index);              // 0 <= index < number of records

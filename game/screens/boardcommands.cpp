@@ -5,7 +5,6 @@
 #include "game/model/rangemarks.h"
 #include "game/model/state.h"
 #include "game/model/stats.h"
-#include "game/net/routing.h"
 #include "game/screens/spellcommand.h"
 #include "game/screens/states.h"
 #include "game/screens/turnsteps.h"
@@ -48,8 +47,7 @@ void DrawMarker(const CursorCell& cell, int32_t marker)
 
 bool HasActingUnit()
 {
-    return you != NOSTAMP && IsValidPlayer(currplayer) && currplayer == YouToInt() && currunit >= 0
-        && (size_t)currunit < p[currplayer].units.size();
+    return you != NOSTAMP && IsValidPlayer(currplayer) && currplayer == YouToInt() && IsUnit(currplayer, currunit);
 }
 
 CursorCell CursorSquare()

@@ -7,7 +7,6 @@
 #include "game/model/queries.h"
 #include "game/model/setup.h"
 #include "game/model/state.h"
-#include "game/net/routing.h"
 #include "game/screens/boardcommands.h"
 #include "game/screens/boardkeys.h"
 #include "game/screens/setupsteps.h"

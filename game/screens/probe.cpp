@@ -28,11 +28,6 @@ enum : int32_t { HIDDENSTEALTH = 2 };
 // The unit panel's spell icons, slot 0 to 4.
 const ScreenPoint spellslots[MAXSPELLS] = {{655, 520}, {680, 560}, {705, 520}, {730, 560}, {755, 520}};
 
-bool IsPlayer(int32_t player)
-{
-    return player >= 0 && (size_t)player < p.size();
-}
-
 std::string At(int32_t x, int32_t y)
 {
     return std::to_string(x) + "," + std::to_string(y);
@@ -190,7 +185,7 @@ std::string Step(bool guardsonly)
 
 std::string ProbeLine()
 {
-    const int32_t local = IsPlayer(YouToInt()) && you != NOSTAMP ? YouToInt() : -1;
+    const int32_t local = IsValidPlayer(YouToInt()) && you != NOSTAMP ? YouToInt() : -1;
     std::ostringstream out;
     out << "gs=" << gs << " you=" << local << " cp=" << currplayer << " cu=" << currunit << " holder=" << turnholder
         << " phase=" << turncount << " day=" << daycount << " players=" << p.size() << " warlords=" << warlordtypecount

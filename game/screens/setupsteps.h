@@ -11,8 +11,6 @@
 
 #include "game/model/mines.h"
 
-extern int32_t campcounter;                 // the camp number of the guards placed last
-
 void CreateMapStep();           // GAME_CREATEMAP (host): one more candidate of the map search
 void SendMapStep();             // GAME_SENDMAP: the host's next row once every client took the last
 void CreateNeutralsStep();      // GAME_CREATENEUTRALS (host): the neutral side and the list of mines

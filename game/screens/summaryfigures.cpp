@@ -3,20 +3,16 @@
 #include <algorithm>
 
 #include "game/model/mines.h"
+#include "game/model/queries.h"
 #include "game/model/state.h"
 #include "game/model/strids.h"
 #include "game/model/strings.h"
 
 namespace {
 
-bool IsPlayer(int32_t player)
-{
-    return player >= 0 && (size_t)player < p.size();
-}
-
 bool Competes(int32_t player)
 {
-    return IsPlayer(player) && !p[player].neutral && !p[player].units.empty();
+    return IsValidPlayer(player) && !p[player].neutral && !p[player].units.empty();
 }
 
 int32_t* FigureSlots(DaySummaryRow& row, int32_t page)
@@ -28,7 +24,7 @@ int32_t* FigureSlots(DaySummaryRow& row, int32_t page)
 
 int32_t SummarySlot(int32_t player)
 {
-    if (!IsPlayer(player) || p[player].neutral)
+    if (!IsValidPlayer(player) || p[player].neutral)
         return -1;
     const int32_t number = p[player].code - FIRSTCODE;
     return number >= 0 && number < SUMMARYSLOTS ? number : -1;
@@ -41,7 +37,7 @@ int32_t UnitPrice(int32_t type)
 
 int32_t FigureValue(int32_t player, int32_t page)
 {
-    if (!IsPlayer(player))
+    if (!IsValidPlayer(player))
         return 0;
     switch (page) {
     case PAGE_KILLS:

@@ -15,7 +15,6 @@
 #include "game/net/builders.h"
 #include "game/net/door.h"
 #include "game/net/lobby.h"
-#include "game/net/routing.h"
 #include "game/screens/states.h"
 #include "game/shell/debuglog.h"
 #include "game/shell/music.h"
@@ -45,8 +44,7 @@ bool RestsThisTurn()
 
 bool IsActingUnit()
 {
-    return IsValidPlayer(currplayer) && currunit >= 0 && (size_t)currunit < p[currplayer].units.size()
-        && currplayer == YouToInt();
+    return IsUnit(currplayer, currunit) && currplayer == YouToInt();
 }
 
 bool CanAct(const Unit& u)

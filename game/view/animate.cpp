@@ -30,7 +30,7 @@ bool TargetSquare(const int32_t a, const int32_t b, const int32_t kind, Target* 
         *at = { a, b };
         return true;
     }
-    if (a < 0 || static_cast<size_t>(a) >= p.size() || b < 0 || static_cast<size_t>(b) >= p[a].units.size())
+    if (!IsUnit(a, b))
         return false;
     *at = { p[a].units[b].x, p[a].units[b].y };
     return true;

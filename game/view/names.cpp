@@ -3,20 +3,16 @@
 #include <cstddef>
 #include <string>
 
+#include "game/model/queries.h"
 #include "game/model/state.h"
 #include "game/view/drawing.h"
 #include "game/view/text.h"
-
-static bool IsPlayer(const int32_t player)
-{
-    return player >= 0 && static_cast<size_t>(player) < p.size();
-}
 
 bool DrawPlayerGold()
 {
     if (p.empty())
         return true;
-    if (!IsPlayer(currplayer)) {
+    if (!IsValidPlayer(currplayer)) {
         LogBadInput("ERROR: The shop heading names player " + std::to_string(currplayer) + ", who does not exist.");
         return true;
     }

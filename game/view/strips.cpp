@@ -4,6 +4,7 @@
 
 #include "game/model/catalogue.h"
 #include "game/model/powers.h"
+#include "game/model/queries.h"
 #include "game/model/setup.h"
 #include "game/model/state.h"
 #include "game/model/strids.h"
@@ -33,11 +34,6 @@ bool IsUnitType(const int32_t type)
         return true;
     LogBadInput("ERROR: There is no unit type " + std::to_string(type) + " to show.");
     return false;
-}
-
-bool IsPlayer(const int32_t player)
-{
-    return player >= 0 && static_cast<size_t>(player) < p.size();
 }
 
 struct RowLayout {
@@ -132,7 +128,7 @@ bool DrawShopBoughtUnits()
 {
     if (!candraw)
         return false;
-    if (!IsPlayer(currplayer))
+    if (!IsValidPlayer(currplayer))
         return true;
     Player& player = p[currplayer];
     // A refunded entry's place is looked at again: it now holds the next one.
@@ -156,7 +152,7 @@ bool DrawShopBoughtUnits()
 
 bool DrawBoughtUnits()
 {
-    if (!candraw || !IsPlayer(currplayer))
+    if (!candraw || !IsValidPlayer(currplayer))
         return false;
     const std::vector<UnitListEntry>& bought = p[currplayer].bought;
     for (size_t i = 0; i < bought.size(); i++) {

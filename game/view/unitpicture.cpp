@@ -21,12 +21,6 @@ std::unordered_map<int32_t, Surface> pictures;     // by unit id
 
 enum : int32_t { POISONCELLS = 6, HEALTHBARX = 2, HEALTHBARY = 36, HEALTHBARHEIGHT = 3 };
 
-bool IsUnitIndex(const int32_t player, const int32_t unit)
-{
-    return player >= 0 && static_cast<size_t>(player) < p.size() && unit >= 0 &&
-           static_cast<size_t>(unit) < p[player].units.size();
-}
-
 // The icon's sheet: grey on a voided square or for a unit that cannot act, dimmed on a dark square.
 const Surface& IconSheet(const int32_t player, const int32_t unit, const MapSquare& square)
 {
@@ -76,7 +70,7 @@ void DrawStatusMarks(const Unit& u, Surface& picture)
 
 bool RenderUnitPicture(const int32_t player, const int32_t unit)
 {
-    if (!candraw || !IsUnitIndex(player, unit))
+    if (!candraw || !IsUnit(player, unit))
         return true;
     const Unit& u = p[player].units[unit];
     Surface& picture = pictures[u.id];

@@ -303,7 +303,7 @@ bool Act()
 
 void UnitTurn()
 {
-    if (!IsValidPlayer(currplayer) || currunit < 0 || (size_t)currunit >= p[currplayer].units.size()) {
+    if (!IsUnit(currplayer, currunit)) {
         gs = GAME_NEXTUNIT;
         return;
     }

@@ -297,7 +297,7 @@ TEST_F(MoveReplayTest, ClientAndHostEndEveryStepWithTheSameState)
             const int32_t y = p[player].units[unit].y + step[1];
             if (neutral) {
                 if (!ValidateMove(player, unit, x, y))
-                    MoveAndAnnounce(player, unit, x, y);
+                    MoveAndPost(player, unit, x, y);
             } else {
                 machines.UseClient();
                 SendToPlayer(BuildMoveRequest(p[player].units[unit].id, x, y), -1);

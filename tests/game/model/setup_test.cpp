@@ -1,5 +1,5 @@
-// Setting up the armies: the warlord placement, the host's announced units and deployment, each on
-// the host and as a client sees it.
+// Setting up the armies: the warlord placement, the units the host creates and posts, and deployment,
+// each on the host and as a client sees it.
 #include <gtest/gtest.h>
 
 #include "game/model/digest.h"
@@ -82,17 +82,17 @@ TEST_F(SetupTest, AClientsWarlordIsPlacedByTheHostWithItsIdAndThenByTheClient)
     EXPECT_TRUE(TakeSentFrames().empty());
 }
 
-TEST_F(SetupTest, TheHostAnnouncesTheUnitsItCreatesExceptWarlords)
+TEST_F(SetupTest, TheHostPostsTheUnitsItCreatesExceptWarlords)
 {
     HostAndClient machines(1);
-    const int32_t u = CreateUnitAndAnnounce(2, 7, 8, T_IMP, 0);
+    const int32_t u = CreateUnitAndPost(2, 7, 8, T_IMP, 0);
     ASSERT_GE(u, 0);
-    EXPECT_EQ(CreateUnitAndAnnounce(2, 7, 9, T_WARLORD, 0), u + 1);
-    EXPECT_EQ(CreateUnitAndAnnounce(2, 20, 9, T_IMP, 0), -1);      // no message could carry the square
+    EXPECT_EQ(CreateUnitAndPost(2, 7, 9, T_WARLORD, 0), u + 1);
+    EXPECT_EQ(CreateUnitAndPost(2, 20, 9, T_IMP, 0), -1);      // no message could carry the square
     const std::vector<SentFrame> sent = machines.HostToClient();
     EXPECT_TRUE(Sent(sent, BuildCreateUnit(2, T_IMP, p[2].units.empty() ? 0 : U(2, 0).id, 7, 8)));
-    EXPECT_EQ(p[2].units.size(), 1u);   // the warlord type was not announced
-    EXPECT_EQ(CreateUnitAndAnnounce(2, 3, 3, T_IMP, 0), -1);        // a client creates nothing
+    EXPECT_EQ(p[2].units.size(), 1u);   // the warlord type was not posted
+    EXPECT_EQ(CreateUnitAndPost(2, 3, 3, T_IMP, 0), -1);        // a client creates nothing
     machines.UseHost();
     p[2].units.pop_back();
     const uint64_t host = GameStateDigest();

@@ -98,8 +98,8 @@ struct PostCase {
 
 const PostCase postcases[] = {
     // What the step's look earned is the owner's news first; then the step, with the experience it left.
-    {"TheHostsOwnStepCarriesTheExperience", [] { MoveAndAnnounce(0, 0, 2, 1, true); }, {"addexperience 258 13", "movewithexperience 258 2 1 13"}},
-    {"ARequestedStepDoesNot", [] { MoveAndAnnounce(0, 0, 2, 1); }, {"addexperience 258 13", "move 258 2 1"}},
+    {"TheHostsOwnStepCarriesTheExperience", [] { MoveAndPost(0, 0, 2, 1, true); }, {"addexperience 258 13", "movewithexperience 258 2 1 13"}},
+    {"ARequestedStepDoesNot", [] { MoveAndPost(0, 0, 2, 1); }, {"addexperience 258 13", "move 258 2 1"}},
     {"TheHostHandsTheTurnOn",
      [] {
          turnholder = currplayer = 0;
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RulesPost, testing::ValuesIn(postcases),
 TEST_F(RulesAlone, WithoutAnOutboxTheRulesRunTheSame)
 {
     PostRulesTo(nullptr);
-    EXPECT_TRUE(MoveAndAnnounce(0, 0, 2, 1, true));
+    EXPECT_TRUE(MoveAndPost(0, 0, 2, 1, true));
     EXPECT_EQ(p[0].units[0].x, 2);
     EXPECT_TRUE(posted.empty());
 }
