@@ -206,8 +206,6 @@ bool DeployAt(int32_t x, int32_t y)
     const int32_t acted = Deploy(player, p[player].bought[hoveritem].type, x, y);
     if (ActRefused(acted))
         return true;
-    // The camps round it wake on this machine alone, a client's at once, before the host answers.
-    AlertCampsRoundDeployment(x, y);
     debuglog << "Just put player " << player << "'s unit #" << hoveritem << " at point " << x << ", " << y
              << " at time " << GetTicks() << '\n';
     // A client's unit is spent when the host's copy comes back: a refused one stays to be placed again.

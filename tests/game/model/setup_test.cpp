@@ -210,6 +210,30 @@ TEST_F(SetupTest, TheDoorPlacesTheHostsOwnUnitAtOnceWithoutTheGoldOfARequest)
     EXPECT_TRUE(TakeSentFrames().empty());
 }
 
+// A unit placed through the door wakes the camps round it on the deploying machine, the host's at
+// once and a client's before the host answers; a placement refused there wakes nobody.
+TEST_F(SetupTest, APlacementThroughTheDoorWakesTheCampsRoundIt)
+{
+    const int32_t neutral = (int32_t)p.size() - 1;
+    ASSERT_TRUE(p[neutral].neutral);
+    const int32_t near = CreateUnit(neutral, 13, 11, T_SOLDIER, 0);
+    const int32_t far = CreateUnit(neutral, 3, 17, T_SOLDIER, 0);
+    ASSERT_GE(far, 0);
+    p[neutral].units[near].group = 1;
+    p[neutral].units[far].group = 2;
+    currplayer = turnholder = 0;
+    p[0].bought.push_back({ T_SOLDIER, 0, 0, T_SOLDIER });
+    EXPECT_EQ(Deploy(1, T_SOLDIER, 3, 16), REFUSED_PLACEMENT);   // far from his camp
+    EXPECT_EQ(p[neutral].units[far].alerted, 0) << "refused";
+    EXPECT_EQ(Deploy(0, T_SOLDIER, 12, 11), ACT_DONE);
+    EXPECT_EQ(p[neutral].units[near].alerted, 1);
+    EXPECT_EQ(p[neutral].units[far].alerted, 0);
+    BecomeClient(1);
+    currplayer = turnholder = 1;
+    EXPECT_EQ(Deploy(1, T_SOLDIER, 3, 16), ACT_SENT);
+    EXPECT_EQ(p[neutral].units[far].alerted, 1) << "a client's, before the answer";
+}
+
 TEST_F(SetupTest, PreparingADeploymentRunsEveryDeploymentAbilityAndEndsWithNothingLeft)
 {
     AddTestUnit(0, 1, 1);
