@@ -16,5 +16,5 @@ int32_t PlaceGuard(int32_t neutral, int32_t mx, int32_t my, int32_t budget, int3
 bool GuardNextMine();
 // A unit just deployed on (x, y) by the local player: its own camp wakes, and every camp that a short
 // flood from each of the eight squares round it reaches. Only the deploying player's machine runs it,
-// when he places the unit (a client before the host's answer).
+// when its placement passes the door (a client's before the host's answer).
 void AlertCampsRoundDeployment(int32_t x, int32_t y);

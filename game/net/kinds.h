@@ -52,13 +52,12 @@ enum : uint8_t {
 // A received message: its text from the kind character on (length byte and ';' removed) and its source.
 struct Incoming {
     const std::string& text;
-    int32_t socket;         // the connection it came on
+    int32_t socket;         // the connection it came on; NO_SOCKET through the host's door
     int32_t sender;         // host: index of the sending (or acting) player, -1 for a pending connection; client: -1
     uint8_t source;         // the FROM_ source it came from
 };
 
-// A kind's handler: why it refused the message, REFUSED_NONE when it took it (a step its rule then
-// refused is still taken: every machine refuses it alike).
+// A kind's handler: why it refused the message, REFUSED_NONE when it did what the message asks.
 typedef Refusal (*MessageHandler)(const Incoming& in);
 
 // One row per kind: who may send it, how long it may be, and the handler that obeys it.
