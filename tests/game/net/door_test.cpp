@@ -195,7 +195,6 @@ TEST_F(DoorTest, OnTheHostTheOwnActionsMeetTheChecksOfARequest)
         EXPECT_EQ(turnholder, holder);
         EXPECT_TRUE(upgradequeue.empty());
         EXPECT_TRUE(SentBodies().empty());
-        gamewon = 0;
     }
 }
 
