@@ -3,7 +3,6 @@
 #include "game/model/catalogue.h"
 #include "game/model/records.h"
 #include "game/model/state.h"
-#include "game/net/routing.h"
 #include "game/shell/debuglog.h"
 
 Refusal CheckPlayer(int32_t index, const char* error)
@@ -17,7 +16,7 @@ Refusal CheckPlayer(int32_t index, const char* error)
 Refusal CheckUnit(int32_t id, UnitRef* found, const char* error)
 {
     const UnitRef unit = FindUnit(id);
-    if (IsValidPlayer(unit.player) && unit.unit >= 0 && (size_t)unit.unit < p[unit.player].units.size()) {
+    if (IsUnit(unit.player, unit.unit)) {
         *found = unit;
         return REFUSED_NONE;
     }
