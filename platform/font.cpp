@@ -21,6 +21,7 @@
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/gdistate.h"
+#include "platform/journal.h"
 #include "platform/log.h"
 
 struct GdiFont {
@@ -237,6 +238,7 @@ void FreeFont(GdiFont* const font)
 {
     if (!font)
         return;
+    FontGone(font);
     FT_Done_Face(font->face);
     delete font;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/gdi.h"
 #include "platform/gdistate.h"
+#include "platform/journal.h"
 
 namespace {
 
@@ -13,7 +14,8 @@ constexpr int32_t DOTLENGTH = 3;    // pixels drawn, then pixels skipped, along 
 
 void Plot(SysSurface* const s, const int32_t x, const int32_t y, const uint32_t pixel)
 {
-    if (x >= 0 && y >= 0 && x < s->width && y < s->height)
+    const PixelRect d = DrawableRect(s);
+    if (x >= d.left && y >= d.top && x < d.right && y < d.bottom)
         s->pixels[(size_t)y * s->width + x] = pixel;
 }
 
@@ -64,10 +66,11 @@ void PenLine(const GdiDC* const dc, const GdiPoint a, const GdiPoint b)
 
 void FillSpan(SysSurface* const s, const int32_t y, int32_t left, int32_t right, const uint32_t pixel)
 {
-    if (y < 0 || y >= s->height)
+    const PixelRect d = DrawableRect(s);
+    if (y < d.top || y >= d.bottom)
         return;
-    left = std::max(left, 0);
-    right = std::min(right, s->width);
+    left = std::max(left, d.left);
+    right = std::min(right, d.right);
     if (left < right)
         std::fill(s->pixels + (size_t)y * s->width + left, s->pixels + (size_t)y * s->width + right, pixel);
 }
@@ -84,14 +87,18 @@ void DrawLineTo(GdiDC* const dc, const int32_t x, const int32_t y)
 {
     if (!dc)
         return;
-    PenLine(dc, dc->position, {x, y});
+    if (dc->surface && !JournalLine(dc, dc->position, {x, y})) {
+        TouchSurface(dc->surface);
+        PenLine(dc, dc->position, {x, y});
+    }
     dc->position = {x, y};
 }
 
 void DrawRectangle(GdiDC* const dc, const int32_t left, const int32_t top, const int32_t right, const int32_t bottom)
 {
-    if (!dc || !dc->surface || right <= left || bottom <= top)
+    if (!dc || !dc->surface || right <= left || bottom <= top || JournalRectangle(dc, {left, top, right, bottom}))
         return;
+    TouchSurface(dc->surface);
     FillDCRect(dc, PixelRect{left, top, right, bottom}, dc->brush);
     const GdiPoint corners[4] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
     for (int i = 0; i < 4; i++)
@@ -110,8 +117,9 @@ void FillDCRect(GdiDC* const dc, const PixelRect& rect, const GdiBrush* const br
 
 void DrawPolygon(GdiDC* const dc, const GdiPoint* const points, const int32_t count)
 {
-    if (!dc || !dc->surface || !points || count < 2)
+    if (!dc || !dc->surface || !points || count < 2 || JournalPolygon(dc, points, count))
         return;
+    TouchSurface(dc->surface);
     if (dc->brush && !dc->brush->hollow) {
         // Alternate (even-odd) fill: a pixel is inside when its centre is, as counted along its row.
         int32_t top = points[0].y;
@@ -149,6 +157,7 @@ void DrawPolygon(GdiDC* const dc, const GdiPoint* const points, const int32_t co
 uint32_t ReadDCPixel(const GdiDC* const dc, const int32_t x, const int32_t y)
 {
     const SysSurface* const s = DCSurface(dc);
+    SettleSurface(s);
     if (!s || x < 0 || y < 0 || x >= s->width || y >= s->height)
         return COLOUR_INVALID;
     return PixelToColour(s->pixels[(size_t)y * s->width + x]);
@@ -157,6 +166,8 @@ uint32_t ReadDCPixel(const GdiDC* const dc, const int32_t x, const int32_t y)
 void WriteDCPixel(GdiDC* const dc, const int32_t x, const int32_t y, const uint32_t colour)
 {
     SysSurface* const s = DCSurface(dc);
+    SettleSurface(s);
+    TouchSurface(s);
     if (s)
         Plot(s, x, y, ColourToPixel(colour));
 }

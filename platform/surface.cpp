@@ -7,6 +7,7 @@
 #include <cstring>
 #include <sys/mman.h>
 
+#include "platform/journal.h"
 #include "platform/rows.h"
 
 namespace {
@@ -38,8 +39,8 @@ size_t PixelBytes(const int32_t width, const int32_t height)
     return (size_t)width * height * sizeof(uint32_t);
 }
 
-// Clips a copy of src's rectangle r to (x, y) of dst against both surfaces, moving (x, y) with r's
-// corner; false when nothing is left to copy.
+// Clips a copy of src's rectangle r to (x, y) of dst against src and dst's drawable rectangle, moving
+// (x, y) with r's corner; false when nothing is left to copy.
 bool ClipCopy(const SysSurface* dst, int32_t& x, int32_t& y, const SysSurface* src, PixelRect& r)
 {
     if (r.left < 0) {
@@ -52,16 +53,17 @@ bool ClipCopy(const SysSurface* dst, int32_t& x, int32_t& y, const SysSurface* s
     }
     r.right = std::min(r.right, src->width);
     r.bottom = std::min(r.bottom, src->height);
-    if (x < 0) {
-        r.left -= x;
-        x = 0;
+    const PixelRect d = DrawableRect(dst);
+    if (x < d.left) {
+        r.left += d.left - x;
+        x = d.left;
     }
-    if (y < 0) {
-        r.top -= y;
-        y = 0;
+    if (y < d.top) {
+        r.top += d.top - y;
+        y = d.top;
     }
-    r.right = std::min<int64_t>(r.right, (int64_t)r.left + dst->width - x);
-    r.bottom = std::min<int64_t>(r.bottom, (int64_t)r.top + dst->height - y);
+    r.right = std::min<int64_t>(r.right, (int64_t)r.left + d.right - x);
+    r.bottom = std::min<int64_t>(r.bottom, (int64_t)r.top + d.bottom - y);
     return r.left < r.right && r.top < r.bottom;
 }
 
@@ -80,13 +82,16 @@ SysSurface* CreateSysSurface(const int32_t width, const int32_t height, const ui
     uint32_t* const pixels = AllocatePixels(PixelBytes(width, height));
     if (!pixels)
         return nullptr;
-    return new SysSurface{width, height, colourkey, pixels};
+    SysSurface* const surface = new SysSurface{width, height, colourkey, pixels};
+    TouchSurface(surface);
+    return surface;
 }
 
 void DestroySysSurface(SysSurface* const surface)
 {
     if (!surface)
         return;
+    SurfaceGone(surface);
     FreePixels(surface->pixels, PixelBytes(surface->width, surface->height));
     delete surface;
 }
@@ -101,21 +106,41 @@ void FillSurface(SysSurface* const dst, const PixelRect* const rect, const uint3
     if (!dst)
         return;
     PixelRect r = rect ? *rect : SurfaceRect(dst);
-    r.left = std::max(r.left, 0);
-    r.top = std::max(r.top, 0);
-    r.right = std::min(r.right, dst->width);
-    r.bottom = std::min(r.bottom, dst->height);
+    if (JournalFill(dst, r, colour))
+        return;
+    TouchSurface(dst);
+    const PixelRect d = DrawableRect(dst);
+    r.left = std::max(r.left, d.left);
+    r.top = std::max(r.top, d.top);
+    r.right = std::min(r.right, d.right);
+    r.bottom = std::min(r.bottom, d.bottom);
     for (int32_t y = r.top; y < r.bottom; y++) {
         uint32_t* const row = dst->pixels + (size_t)y * dst->width;
         std::fill(row + r.left, row + r.right, colour);
     }
 }
 
+void DarkenSurface(SysSurface* const dst, const PixelRect& rect)
+{
+    if (!dst || JournalDarken(dst, rect))
+        return;
+    TouchSurface(dst);
+    const PixelRect d = DrawableRect(dst);
+    const PixelRect r = {std::max(rect.left, d.left), std::max(rect.top, d.top), std::min(rect.right, d.right),
+                         std::min(rect.bottom, d.bottom)};
+    for (int32_t y = r.top; y < r.bottom; y++) {
+        uint32_t* const row = dst->pixels + (size_t)y * dst->width;
+        for (int32_t x = r.left; x < r.right; x++)
+            row[x] = row[x] >> 2 & 0x3F3F3F;
+    }
+}
+
 void CopySurface(SysSurface* const dst, int32_t x, int32_t y, const SysSurface* const src, const PixelRect& srcrect,
                  const bool keyed)
 {
-    if (!dst || !src)
+    if (!dst || !src || JournalCopy(dst, x, y, src, srcrect, keyed))
         return;
+    TouchSurface(dst);
     PixelRect r = srcrect;
     if (!ClipCopy(dst, x, y, src, r))
         return;
@@ -138,8 +163,9 @@ void CopySurface(SysSurface* const dst, int32_t x, int32_t y, const SysSurface* 
 void StretchSurfaceKeyed(SysSurface* const dst, const PixelRect& dstrect, const SysSurface* const src,
                          const PixelRect& srcrect)
 {
-    if (!dst || !src)
+    if (!dst || !src || JournalStretch(dst, dstrect, src, srcrect))
         return;
+    TouchSurface(dst);
     const int64_t dw = (int64_t)dstrect.right - dstrect.left;
     const int64_t dh = (int64_t)dstrect.bottom - dstrect.top;
     const int64_t sw = (int64_t)srcrect.right - srcrect.left;
@@ -147,10 +173,11 @@ void StretchSurfaceKeyed(SysSurface* const dst, const PixelRect& dstrect, const 
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
         return;
     const uint32_t key = src->colourkey;
-    const int32_t top = std::max(dstrect.top, 0);
-    const int32_t bottom = std::min(dstrect.bottom, dst->height);
-    const int32_t left = std::max(dstrect.left, 0);
-    const int32_t right = std::min(dstrect.right, dst->width);
+    const PixelRect d = DrawableRect(dst);
+    const int32_t top = std::max(dstrect.top, d.top);
+    const int32_t bottom = std::min(dstrect.bottom, d.bottom);
+    const int32_t left = std::max(dstrect.left, d.left);
+    const int32_t right = std::min(dstrect.right, d.right);
     // Each destination pixel takes the source pixel under its centre; source pixels outside src are skipped.
     for (int32_t y = top; y < bottom; y++) {
         const int64_t sy = srcrect.top + ((2 * (y - dstrect.top) + 1) * sh) / (2 * dh);

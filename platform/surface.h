@@ -16,6 +16,7 @@ struct SysSurface {
     int32_t height;
     uint32_t colourkey;                 // source colour key, an XRGB value
     uint32_t* pixels;                   // width x height, row after row
+    uint64_t version = 0;               // new whenever its pixels change (platform/journal.h)
 };
 
 // Where a surface is asked for: the first try, then the fallback (only test hooks make either fail).
@@ -30,6 +31,8 @@ PixelRect SurfaceRect(const SysSurface* surface);                            // 
 void FillSurface(SysSurface* dst, const PixelRect* rect, uint32_t colour);
 // Copies src's rectangle to (x, y) of dst; keyed skips pixels equal to src's colour key.
 void CopySurface(SysSurface* dst, int32_t x, int32_t y, const SysSurface* src, const PixelRect& srcrect, bool keyed);
+// Darkens rect of dst to a quarter of each channel (a band behind a text over any picture).
+void DarkenSurface(SysSurface* dst, const PixelRect& rect);
 // Copies src's rectangle stretched onto dst's rectangle (nearest pixel), keyed.
 void StretchSurfaceKeyed(SysSurface* dst, const PixelRect& dstrect, const SysSurface* src, const PixelRect& srcrect);
 

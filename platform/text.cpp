@@ -5,6 +5,7 @@
 #include "platform/font.h"
 #include "platform/gdi.h"
 #include "platform/gdistate.h"
+#include "platform/journal.h"
 #include "platform/rows.h"
 
 namespace {
@@ -202,28 +203,54 @@ void DrawLine(const GdiDC* const dc, const Placed& at, const PixelRect& clip)
     });
 }
 
+PixelRect Union(const PixelRect& x, const PixelRect& y)
+{
+    if (IsEmpty(x))
+        return y;
+    if (IsEmpty(y))
+        return x;
+    return {std::min(x.left, y.left), std::min(x.top, y.top), std::max(x.right, y.right), std::max(x.bottom, y.bottom)};
+}
+
+// The box the glyphs of the placed lines cover within clip (empty: none).
+PixelRect Ink(const GdiDC* const dc, const std::vector<Placed>& placed, const PixelRect& clip)
+{
+    PixelRect ink = {0, 0, 0, 0};
+    for (const Placed& at : placed) {
+        const int32_t baseline = at.y + FontAscent(dc->font);
+        WalkLine(dc->font, at.line.text, [&](const GdiGlyph& g, const int32_t pen) {
+            const PixelRect box = GlyphBox(g, at.x + pen, baseline, clip);
+            if (!IsEmpty(box) && g.coverage)
+                ink = Union(ink, box);
+        });
+    }
+    return ink;
+}
+
 // What the sink hears of one text: where its glyphs land and what lay there before them.
 void Record(const GdiDC* const dc, const std::string_view text, const PixelRect& rect, const uint32_t flags,
             const std::vector<Placed>& placed, const PixelRect& clip)
 {
     DrawnText drawn{std::string(text), rect, dc->textcolour, flags, dc->font, dc->surface,
-                    FontPixelSize(dc->font), {0, 0, 0, 0}, {}};
-    PixelRect& ink = drawn.ink;
-    for (const Placed& at : placed) {
-        const int32_t baseline = at.y + FontAscent(dc->font);
-        WalkLine(dc->font, at.line.text, [&](const GdiGlyph& g, const int32_t pen) {
-            const PixelRect box = GlyphBox(g, at.x + pen, baseline, clip);
-            if (IsEmpty(box) || !g.coverage)
-                return;
-            ink = IsEmpty(ink) ? box : PixelRect{std::min(ink.left, box.left), std::min(ink.top, box.top),
-                                                 std::max(ink.right, box.right), std::max(ink.bottom, box.bottom)};
-        });
-    }
+                    FontPixelSize(dc->font), Ink(dc, placed, clip), {}};
+    const PixelRect& ink = drawn.ink;
     const SysSurface* const s = dc->surface;
     for (int32_t y = ink.top; y < ink.bottom; y++)
         drawn.under.insert(drawn.under.end(), s->pixels + (size_t)y * s->width + ink.left,
                            s->pixels + (size_t)y * s->width + ink.right);
     textsink->push_back(std::move(drawn));
+}
+
+// What the text draws on: its glyphs, and in the opaque mode its lines' background.
+PixelRect Drawn(const GdiDC* const dc, const std::vector<Placed>& placed, const PixelRect& clip)
+{
+    PixelRect drawn = Ink(dc, placed, clip);
+    if (dc->backmode == BACK_OPAQUE)
+        for (const Placed& at : placed)
+            drawn = Union(drawn, {std::max(at.x, clip.left), std::max(at.y, clip.top),
+                                  std::min(at.x + at.line.width, clip.right),
+                                  std::min(at.y + FontCellHeight(dc->font), clip.bottom)});
+    return drawn;
 }
 
 } // namespace
@@ -255,7 +282,7 @@ int32_t DrawDCText(GdiDC* const dc, const std::string_view text, const PixelRect
         else if (flags & TEXT_BOTTOM)
             y = rect.bottom - cell;
     }
-    PixelRect clip = SurfaceRect(dc->surface);
+    PixelRect clip = DrawableRect(dc->surface);
     if (!(flags & TEXT_NOCLIP)) {
         clip.left = std::max(clip.left, rect.left);
         clip.top = std::max(clip.top, rect.top);
@@ -272,6 +299,12 @@ int32_t DrawDCText(GdiDC* const dc, const std::string_view text, const PixelRect
         placed.push_back({line, x, y});
         y += cell;
     }
+    const int32_t height = (int32_t)lines.size() * cell;
+    if (textsink || faults)
+        SettleSurface(dc->surface);
+    else if (JournalText(dc, text, rect, flags, Drawn(dc, placed, clip)))
+        return height;
+    TouchSurface(dc->surface);
     if (!IsEmpty(clip)) {
         if (dc->backmode == BACK_OPAQUE)
             for (const Placed& at : placed)
@@ -281,7 +314,7 @@ int32_t DrawDCText(GdiDC* const dc, const std::string_view text, const PixelRect
         for (const Placed& at : placed)
             DrawLine(dc, at, clip);
     }
-    return (int32_t)lines.size() * cell;
+    return height;
 }
 
 GdiSize MeasureDCText(const GdiDC* const dc, const std::string_view text)

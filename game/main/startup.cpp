@@ -241,11 +241,15 @@ bool StartGame()
     if (!SysMessageQueued(SYS_CLOSE))
         SleepMs(SPLASHPAUSE);
     debuglog << "Start-up finished." << std::endl;
+    // The loader's threads are done: from here on every frame is drawn on this thread, written down and
+    // drawn where it differs from the last.
+    JournalFrames(true);
     return false;
 }
 
 void ShutdownGame()
 {
+    JournalFrames(false);
     WritePreferences();
     daysummary.clear();
     NetCleanup();

@@ -7,9 +7,16 @@
 
 #include "game/shell/surface.h"
 #include "platform/display.h"
+#include "platform/journal.h"
 
 Display display;
 SysSurface*& backbuffer = display.backbuffer;
+
+namespace {
+
+bool journalframes = false;
+
+} // namespace
 
 Display::~Display()
 {
@@ -35,6 +42,8 @@ bool CreatePrimarySurface()
     if (!display.backbuffer) {
         display.backbuffer = CreateSysSurface(SCREENWIDTH, SCREENHEIGHT, 0);
         display.flips++;        // a new back buffer holds nobody's last frame
+        if (journalframes)
+            JournalSurface(display.backbuffer);
     }
     return !display.primary || !display.backbuffer;
 }
@@ -83,11 +92,24 @@ void FlipScreen()
     FlipScreenRows(0, SCREENHEIGHT);
 }
 
-void FlipScreenRows(const int32_t from, const int32_t to)
+void JournalFrames(const bool on)
+{
+    journalframes = on;
+    JournalSurface(on ? backbuffer : nullptr);
+}
+
+void FlipScreenRows(int32_t from, int32_t to)
 {
     if (!display.primary || !backbuffer)
         return;
     display.flips++;
+    // The journal draws the rows in which this frame's drawing differs from the last's: no others can differ.
+    int32_t drawnfrom = 0;
+    int32_t drawnto = SCREENHEIGHT;
+    if (EndJournalFrame(backbuffer, &drawnfrom, &drawnto)) {
+        from = std::max(from, drawnfrom);
+        to = std::max(from, std::min(to, drawnto));
+    }
     // The window is shown the back buffer itself and answers which rows changed: only those are copied
     // to the front buffer (a frame with nothing new copies nothing).
     int top = 0;
@@ -99,6 +121,7 @@ void FlipScreenRows(const int32_t from, const int32_t to)
     } else if (!shown) {
         return;
     }
+    TouchSurface(display.primary);
     std::copy_n(backbuffer->pixels + (size_t)top * SCREENWIDTH, (size_t)(bottom - top + 1) * SCREENWIDTH,
                 display.primary->pixels + (size_t)top * SCREENWIDTH);
     display.primaryshown = true;

@@ -34,5 +34,8 @@ bool ClearAndDrawBackdrop(const Surface& picture);  // ClearBackBuffer, then Dra
 void FlipScreen();                          // shows the back buffer, which keeps its contents
 // FlipScreen for a frame of which only rows from..to-1 can differ from the last shown (from == to: none).
 void FlipScreenRows(int32_t from, int32_t to);
+// From now on (on: true) what is drawn on the back buffer is written down and drawn at the flip, only
+// where it differs from the frame before (platform/journal.h): an idle screen costs next to nothing.
+void JournalFrames(bool on);
 bool RestoreSurfaces();                     // true on failure
 void ReleaseDirectDraw();                   // frees both buffers and closes the display

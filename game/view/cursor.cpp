@@ -8,6 +8,7 @@
 #include "game/shell/input.h"
 #include "game/shell/shell.h"
 #include "game/view/drawing.h"
+#include "platform/journal.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ void SaveUnderCursor(const PixelRect& rect)
 {
     under.rect = rect;
     under.flip = display.flips;
-    under.pixels.clear();
-    for (int32_t y = rect.top; y < rect.bottom; y++)
-        for (int32_t x = rect.left; x < rect.right; x++)
-            under.pixels.push_back(backbuffer->pixels[(size_t)y * backbuffer->width + x]);
+    KeepSurfaceRect(backbuffer, rect, &under.pixels);
 }
 
 // The cell's top-left corner on its sheet, drawn at the cursor as far as the screen reaches.
@@ -69,6 +67,7 @@ void EraseCursorFrom(SysSurface* const shown)
     if (!shown || !backbuffer || under.flip + 1 != display.flips || shown->width != backbuffer->width ||
         shown->height != backbuffer->height)
         return;
+    TouchSurface(shown);
     size_t k = 0;
     for (int32_t y = under.rect.top; y < under.rect.bottom; y++)
         for (int32_t x = under.rect.left; x < under.rect.right; x++)

@@ -32,15 +32,6 @@ PixelRect BandRect(const PixelRect& box, const std::string_view text, const uint
              std::min({ bottom + BANDMARGINY, box.bottom + 1, backbuffer->height }) };
 }
 
-void DarkenBand(const PixelRect& band)
-{
-    for (int32_t y = band.top; y < band.bottom; y++) {
-        uint32_t* const row = backbuffer->pixels + (size_t)y * backbuffer->width;
-        for (int32_t x = band.left; x < band.right; x++)
-            row[x] = row[x] >> 2 & 0x3F3F3F;
-    }
-}
-
 } // namespace
 
 bool DrawTextBox(const int32_t x, const int32_t y, const int32_t w, const int32_t h, const std::string_view text,
@@ -75,7 +66,7 @@ bool DrawBandText(const int32_t x, const int32_t y, const int32_t w, const int32
                   const uint32_t colour, const uint32_t format)
 {
     if (backbuffer && textdc && !text.empty())
-        DarkenBand(BandRect({ x, y, x + w, y + h }, text, format));
+        DarkenSurface(backbuffer, BandRect({ x, y, x + w, y + h }, text, format));
     return DrawShadowText(x, y, w, h, text, colour, format);
 }
 
@@ -83,7 +74,7 @@ bool DrawBandTextBox(const int32_t x, const int32_t y, const int32_t w, const in
                      const uint32_t colour, const uint32_t format)
 {
     if (backbuffer && textdc && !text.empty())
-        DarkenBand(BandRect({ x + 1, y + 1, x + w + 1, y + h + 1 }, text, format));
+        DarkenSurface(backbuffer, BandRect({ x + 1, y + 1, x + w + 1, y + h + 1 }, text, format));
     return DrawTextBox(x, y, w, h, text, colour, format);
 }
 
