@@ -97,19 +97,52 @@ bool Keyless(const SysSurface* s)
     return keylessanswer;
 }
 
-// Whether the operation sets every pixel of the surface, whatever lay there.
-bool Resets(const Op& op)
+// Whether the op sets every pixel of its area, whatever lay there.
+bool Opaque(const Op& op)
 {
-    const PixelRect whole = SurfaceRect(journaled);
     switch (op.kind) {
     case OP_FILL:
-        return SameRect(op.area, whole);
+        return true;
     case OP_COPY:
-        return SameRect(op.area, whole) && op.a.x == 0 && op.a.y == 0 && op.src->width == journaled->width &&
-               op.src->height == journaled->height && SameRect(op.rect, whole) && (!op.keyed || Keyless(op.src));
+        return !op.keyed || Keyless(op.src);
     default:
         return false;
     }
+}
+
+// Whether the frame's first drawings set every pixel of the surface, whatever lay there: the opaque
+// ops it begins with cover it, row band by row band.
+bool Resets(const std::vector<Op>& list)
+{
+    enum { MOSTLEADING = 8 };
+    std::vector<PixelRect> leading;
+    for (const Op& op : list) {
+        if (leading.size() == MOSTLEADING || !Opaque(op))
+            break;
+        leading.push_back(op.area);
+    }
+    std::vector<int32_t> edges = {0, journaled->height};
+    for (const PixelRect& r : leading)
+        edges.insert(edges.end(), {r.top, r.bottom});
+    std::sort(edges.begin(), edges.end());
+    for (size_t i = 0; i + 1 < edges.size(); i++) {
+        const int32_t top = edges[i];
+        if (top >= edges[i + 1] || top < 0 || top >= journaled->height)
+            continue;
+        // The spans of the rectangles across this band, in order: they must leave no gap.
+        std::vector<std::pair<int32_t, int32_t>> spans;
+        for (const PixelRect& r : leading)
+            if (r.top <= top && r.bottom >= edges[i + 1] && r.left < r.right)
+                spans.push_back({r.left, r.right});
+        std::sort(spans.begin(), spans.end());
+        int32_t reached = 0;
+        for (const auto& [left, right] : spans)
+            if (left <= reached)
+                reached = std::max(reached, right);
+        if (reached < journaled->width)
+            return false;
+    }
+    return true;
 }
 
 GdiDC OpDC(Op& op)
@@ -253,7 +286,7 @@ bool EndJournalFrame(const SysSurface* const surface, int32_t* const from, int32
             lastvalid = false;
         return true;
     }
-    const bool resets = Resets(ops.front());
+    const bool resets = Resets(ops);
     if (resets && lastvalid && journaled->version == lastversion) {
         // The rows of the drawings between the first and the last that differ, in either frame.
         size_t head = 0;

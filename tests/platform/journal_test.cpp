@@ -64,9 +64,13 @@ protected:
 
     void Draw(SysSurface* s, const Scene& scene)
     {
-        if (scene.reset)
-            FillSurface(s, nullptr, scene.background);
-        else
+        if (scene.reset) {
+            // Two fills that cover the surface between them, as a picture and the clear round it do.
+            const PixelRect top = {0, 0, WIDTH, HEIGHT / 2};
+            const PixelRect bottom = {0, HEIGHT / 2, WIDTH, HEIGHT};
+            FillSurface(s, &top, scene.background);
+            FillSurface(s, &bottom, scene.background);
+        } else
             CopySurface(s, 0, 0, picture, {0, 0, 40, 30}, true);
         CopySurface(s, scene.picture.left, scene.picture.top, picture, {0, 0, 40, 30}, true);
         GdiDC* const dc = OpenSurfaceDC(s);
