@@ -24,8 +24,28 @@
 namespace {
 
 enum : uint32_t { MENUFOOTCOLOUR = 0xFF8040 };
-// The frame count of the last menu frame: a frame that does not follow it comes back from elsewhere.
-int32_t lastmenuframe = -1;
+enum : int32_t { MENUTITLEBOTTOM = 65 };     // the pulsing title lies above this row
+
+// What the main menu's picture is made of, besides what never changes.
+struct MenuLook {
+    int32_t x, y;               // the cursor
+    bool pressed;
+    std::string version, address;
+    bool operator==(const MenuLook&) const = default;
+};
+
+// The last menu frame: what it showed, its title's colour, its pass and the flip that showed it. The
+// menu drawn on the very next pass with no flip between finds it still in the back buffer; as the menu
+// draws nothing but opaque and keyed pictures and text over its full-screen background, drawing the
+// same again would give the same picture.
+struct LastMenu {
+    MenuLook look;
+    uint32_t pulse;
+    int32_t frame;
+    uint64_t flip;
+    bool valid;
+};
+LastMenu lastmenu = {};
 
 struct MenuIcon {
     ButtonCallback callback;
@@ -78,13 +98,40 @@ bool MainMenuFrame()
     returngs = -1;
     PlaySong(SONG_MENU);
     // Come back from another screen: a press from before is no click on an icon.
-    if (lastmenuframe + 1 != framecount)
+    if (lastmenu.frame + 1 != framecount)
         ForgetMenuPresses();
-    lastmenuframe = framecount;
+    const MenuLook look = { mousex, mousey, LeftButtonDown(), versiontext, localaddress };
+    const uint32_t pulse = PulseColour();
+    const bool same = lastmenu.valid && lastmenu.frame + 1 == framecount && lastmenu.flip == display.flips &&
+                      lastmenu.look == look;
+    const bool samepulse = pulse == lastmenu.pulse;
+    lastmenu = { look, pulse, framecount, 0, false };
+    // Only the title's colour changes from one idle frame to the next, and often not even that: an
+    // unchanged frame is not drawn again, and of a new one only the title's rows are compared.
+    if (same && samepulse) {
+        FlipScreenRows(0, 0);
+        lastmenu.flip = display.flips;
+        lastmenu.valid = true;
+        return false;
+    }
+    // A new title colour alone: the title's rows are drawn again over the last frame, and nothing else
+    // reaches into them but the cursor.
+    if (same) {
+        BltFastKeyed(0, 0, imgback.GetSurface(), { 0, 0, SCREENWIDTH, MENUTITLEBOTTOM });
+        DrawParchmentBand({ 100, 8, 700, 62 });
+        BeginText(FONT_BOARDLARGE);
+        DrawTextBox(0, 0, 800, MENUTITLEBOTTOM, WordMarkLine(), pulse, FORMAT_CENTREDLINE);
+        EndText();
+        DrawCursor(0);
+        FlipScreenRows(0, MENUTITLEBOTTOM);
+        lastmenu.flip = display.flips;
+        lastmenu.valid = true;
+        return false;
+    }
     DrawSurface(0, 0, imgback);
     DrawParchmentBand({ 100, 8, 700, 62 });
     BeginText(FONT_BOARDLARGE);
-    DrawTextBox(0, 0, 800, 65, WordMarkLine(), PulseColour(), FORMAT_CENTREDLINE);
+    DrawTextBox(0, 0, 800, MENUTITLEBOTTOM, WordMarkLine(), pulse, FORMAT_CENTREDLINE);
     SelectDCFont(textdc, fonts[FONT_SMALL]);
     DrawTextBox(0, 575, 800, 30, versiontext, MENUFOOTCOLOUR, TEXT_SINGLELINE | TEXT_VCENTRE | TEXT_LEFT);
     DrawTextBox(0, 575, 800, 30, localaddress, MENUFOOTCOLOUR, TEXT_SINGLELINE | TEXT_VCENTRE | TEXT_RIGHT);
@@ -95,7 +142,10 @@ bool MainMenuFrame()
     for (int32_t icon = 0; icon < MENUICONS; icon++)
         DoSoundButton(icon, menuicons[icon].callback, menuicons[icon].state, 0);
     DrawPolygonFrame();
-    EndFrame();
+    DrawCursor(0);
+    FlipScreen();
+    lastmenu.flip = display.flips;
+    lastmenu.valid = true;
     return false;
 }
 
