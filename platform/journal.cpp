@@ -71,10 +71,14 @@ bool settled = false;                   // this frame is being drawn as it comes
 bool replaying = false;
 int32_t cliptop = 0, clipbottom = 0;    // the rows a replay draws
 
-// A keyed picture's answer to "has it no key colour", for the version last asked about.
-const SysSurface* keylesssurface = nullptr;
-uint64_t keylessversion = 0;
-bool keylessanswer = false;
+// Each keyed picture's answer to "has it no key colour", for the version last asked about: a frame
+// asks it of several pictures, each far too large to look through every frame.
+struct KeylessAnswer {
+    const SysSurface* surface;
+    uint64_t version;
+    bool keyless;
+};
+std::vector<KeylessAnswer> keylessanswers;
 
 bool Records(const SysSurface* dst)
 {
@@ -88,13 +92,16 @@ PixelRect Clipped(const PixelRect& r, const SysSurface* s)
 
 bool Keyless(const SysSurface* s)
 {
-    if (s != keylesssurface || s->version != keylessversion) {
+    auto known = std::find_if(keylessanswers.begin(), keylessanswers.end(),
+                              [s](const KeylessAnswer& a) { return a.surface == s; });
+    if (known == keylessanswers.end())
+        known = keylessanswers.insert(keylessanswers.end(), {s, s->version - 1, false});
+    if (known->version != s->version) {
         const uint32_t* const end = s->pixels + (size_t)s->width * s->height;
-        keylessanswer = std::find(static_cast<const uint32_t*>(s->pixels), end, s->colourkey) == end;
-        keylesssurface = s;
-        keylessversion = s->version;
+        known->keyless = std::find(static_cast<const uint32_t*>(s->pixels), end, s->colourkey) == end;
+        known->version = s->version;
     }
-    return keylessanswer;
+    return known->keyless;
 }
 
 // Whether the op sets every pixel of its area, whatever lay there.
@@ -466,6 +473,7 @@ void SurfaceGone(const SysSurface* const surface)
 {
     if (!surface || !journaled)
         return;
+    std::erase_if(keylessanswers, [surface](const KeylessAnswer& a) { return a.surface == surface; });
     if (surface == journaled) {
         SettleSurface(journaled);
         journaled = nullptr;
