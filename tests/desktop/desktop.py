@@ -25,6 +25,7 @@ picture held what it must; otherwise the state waited for, what was seen instead
 (desktop-<player>-failed.png) and the programs' logs.
 """
 import os
+import random
 import re
 import shutil
 import signal
@@ -68,6 +69,23 @@ def wait_until(what, look):
         time.sleep(POLL)
 
 
+def answers(xvfb, number):
+    """True once the server answers on its display, within 30 s; false when it ended (the number was
+    taken) or the display answers from another server (whose pid the lock file holds)."""
+    end = time.time() + 30
+    while time.time() < end and xvfb.poll() is None:
+        try:
+            with open('/tmp/.X%d-lock' % number) as lock:
+                ours = lock.read().strip() == str(xvfb.pid)
+        except OSError:
+            ours = False
+        if ours and subprocess.run(['xwininfo', '-root', '-display', ':%d' % number], stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL).returncode == 0:
+            return True
+        time.sleep(POLL)
+    return False
+
+
 class Desk:
     """One player's machine: its X server, folder and program."""
 
@@ -90,15 +108,20 @@ class Desk:
         self.display = None
 
     def start_x(self, *options):
-        r, w = os.pipe()
-        self.xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(w), '-screen', '0', '%dx%dx24' % (WIDTH, HEIGHT),
-                                      '-nolisten', 'tcp'] + list(options), pass_fds=(w,), stderr=subprocess.DEVNULL)
-        os.close(w)
-        with os.fdopen(r) as f:
-            number = f.readline().strip()
-        if not number:
-            raise Failure('Xvfb gave no display for %s' % self.name)
-        self.display = ':' + number
+        """An X server of the desk's own, on a display drawn at random as tests/play/withx.sh draws them
+        (a server choosing the lowest free number can take one that a server still ending holds, which
+        then removes the new one's way in): a number that is taken ends the server at once, and another
+        is drawn. The server never resets, so the probe that saw it answer cannot turn the game away."""
+        for _ in range(5):
+            number = random.randrange(200, 1000)
+            xvfb = subprocess.Popen(['Xvfb', ':%d' % number, '-screen', '0', '%dx%dx24' % (WIDTH, HEIGHT),
+                                     '-nolisten', 'tcp', '-noreset'] + list(options), stderr=subprocess.DEVNULL)
+            if answers(xvfb, number):
+                self.xvfb, self.display = xvfb, ':%d' % number
+                return
+            xvfb.kill()
+            xvfb.wait()
+        raise Failure('Xvfb gave no display that answers for %s' % self.name)
 
     def env(self):
         e = dict(os.environ)
