@@ -57,17 +57,13 @@ done
 "$here/withx.sh" 800x600x24 sh -c '
     rounds=$1; work=$2; here=$3
     windows() { xwininfo -root -children | sed -n "s/^ *\(0x[0-9a-f]*\) \"$1\".*/\1/p"; }
-    # await <what it waited for> <command>: until the command succeeds, a minute at most.
-    await() {
-        what=$1; shift
-        i=0
-        until "$@"; do
-            i=$((i + 1))
-            if [ $i -gt 600 ]; then
-                echo "$program, run $round: waited a minute in vain for $what"; kill $pid 2>/dev/null; exit 1
-            fi
-            sleep 0.1
-        done
+    . "$here/waits.sh"
+    # step <seconds> <what> <command> [<argument>...]: a wait of the run, which ends the test when in vain.
+    step() {
+        local seconds what
+        seconds=$1; what=$2; shift 2
+        await "$seconds" "$what" "$@" 2>/dev/null && return 0
+        echo "$program, run $round: waited $seconds s in vain for $what"; kill $pid 2>/dev/null; exit 1
     }
     shown() { win=$(windows "$1" | head -n 1); [ -n "$win" ] && xwininfo -id "$win" | grep -q IsViewable; }
     # The buttons are clicked again every two seconds until the box comes: a click before the window
@@ -81,21 +77,21 @@ done
         clicks=$((clicks + 1))
         return 1
     }
-    ended() { ! kill -0 $pid 2>/dev/null; }
+    gone() { ! xwininfo -id "$1" >/dev/null 2>&1 || ! viewable "$1"; }
     # run <program> <its folder> <window name> <buttons to the box, x,y each>: one run, closed after its box.
     run() {
         program=$1; buttons=$4
         cd "$2" || exit 2
         ./$program > "$work/out.txt" 2>&1 &
         pid=$!
-        await "the window \"$3\"" shown "$3"
+        step 60 "the window \"$3\"" shown "$3"
         clicks=0
-        await "the error box" boxed
-        xdotool windowfocus "$box" key Return
+        step 60 "the error box" boxed
+        press "$box" Return "the error box to close" gone "$box" || { echo "$program, run $round: the error box stayed"; kill $pid; exit 1; }
         python3 "$here/wmclose.py" "$win"
-        await "the program to end" ended
-        wait $pid
+        await_end 60 $pid "the $program to end after its window was closed"
         rc=$?
+        [ $rc -ne 124 ] || { echo "$program, run $round: waited a minute in vain for the program to end"; exit 1; }
         if [ $rc -ne 0 ] || grep -q "X Error" "$work/out.txt"; then
             echo "$program, run $round: closed after its error box, it ended with exit code $rc:"
             cat "$work/out.txt"
