@@ -41,7 +41,7 @@ int32_t Deploy(int32_t player, int32_t type, int32_t x, int32_t y)
         debuglog << "ERROR: Unit type " << type << " is not placed from a client.\n";
         return REFUSED_HOSTONLY;
     }
-    // The camps round it wake where the unit is made, on every machine alike (the placement's handler).
+    // The camps round it wake where the unit is made, by the placement's handler on every machine.
     return Act(BuildDeployUnit(player, type, unitidhigh * 256 + unitidlow, x, y), player);
 }
 
