@@ -222,10 +222,8 @@ TEST_F(DoorTest, OnTheHostTheOwnActionsMeetTheChecksOfARequest)
         EXPECT_EQ(p[1].units[1].hp, p[1].units[1].stat[STAT_LIFE]);
         EXPECT_EQ(turnholder, holder);
         EXPECT_TRUE(upgradequeue.empty());
-        const std::vector<std::string> heard = SentBodies();
-        EXPECT_EQ(heard.size(), refusal.heard ? p.size() - 2 : 0u) << "once to every client, or nothing";
-        for (const std::string& body : heard)
-            EXPECT_EQ(body, refusal.heard());
+        // Player 1 is the one client.
+        EXPECT_EQ(SentBodies(), refusal.heard ? std::vector<std::string>{refusal.heard()} : std::vector<std::string>{});
     }
 }
 

@@ -51,13 +51,13 @@ enum { HOLDREADS = 40, CHATPASS = 20, DELIVERYMS = 5000 };
 
 struct Hold {
     const char* name;
-    uint8_t buttons;                        // the mouse buttons held at the cursor (bit n: button n); 0: the key G
-    std::function<void()> prepare;        // the screen and the cursor's place before the press
+    uint8_t buttons;                    // the mouse buttons held at the cursor (bit n: button n); 0: the key G
+    std::function<void()> prepare;      // the screen and the cursor's place before the press
     // The press acted once: checked at the end of the hold (held true) and after the release.
     std::function<void(bool held, const std::string& seenbyfar)> acted;
 };
 
-enum : uint8_t { KEYG = 0, LEFT = 1, RIGHT = 2 };
+enum : uint8_t { KEYG = 0, LEFT = 1, RIGHT = 2 };    // what a row holds
 
 class KeyHold : public PlayScreenTest {
 protected:
