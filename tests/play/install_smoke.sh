@@ -106,8 +106,14 @@ dir="$HOME/Games/My Gorvanel"
     pid=$!
     win=$(wait_for "Gorvanel Setup") || exit 1
     import -window "$win" "$out/uninstall_screen1.png"
-    xdotool mousemove --window "$win" 200 270; sleep 0.4
-    import -window "$win" "$out/uninstall_pointed.png"
+    # The pointer, left over Play by the first run, moves to Uninstall: the picture is taken once the
+    # window shows it there, as it stays under the boxes that follow the click.
+    xdotool mousemove --window "$win" 200 270
+    pointed() {
+        import -window "$win" "$out/uninstall_pointed.png" &&
+            [ "$(compare -metric AE "$out/uninstall_screen1.png" "$out/uninstall_pointed.png" null: 2>&1)" != 0 ]
+    }
+    await 30 "the window to show the pointer over Uninstall" pointed || { kill $pid; exit 1; }
     xdotool click 1                                 # Uninstall
     answer "Confirm uninstall" uninstall_confirm.png
     box=$(wait_for "Success") || exit 1
