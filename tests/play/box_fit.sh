@@ -29,9 +29,9 @@ mkdir -p "$out"
     closed() { ! xwininfo -id "$1" >/dev/null 2>&1 || ended $pid || [ "$(wc -l < "$work/shown.txt")" -gt "$2" ]; }
     # Ends the test, with the windows on the screen and what the program said.
     fail() {
-        kill $pid 2>/dev/null
         echo "the windows on the screen:" >&2
         xwininfo -root -children | grep "\"" >&2
+        kill $pid 2>/dev/null
         [ ! -s "$work/game.log" ] || { echo "the game said:" >&2; cat "$work/game.log" >&2; }
         exit 1
     }
