@@ -69,6 +69,15 @@ def wait_until(what, look):
         time.sleep(POLL)
 
 
+def run(argv, **options):
+    """Runs a helper program (xdotool, import, xwininfo) that answers at once; one that hangs (an X
+    server stuck on a busy machine) fails the run, naming it."""
+    try:
+        return subprocess.run(argv, timeout=60, **options)
+    except subprocess.TimeoutExpired:
+        raise Failure('%s did not return within 60 s' % ' '.join(argv))
+
+
 def answers(xvfb, number):
     """True once the server answers on its display, within 30 s; false when it ended (the number was
     taken) or the display answers from another server (whose pid the lock file holds)."""
@@ -79,8 +88,8 @@ def answers(xvfb, number):
                 ours = lock.read().strip() == str(xvfb.pid)
         except OSError:
             ours = False
-        if ours and subprocess.run(['xwininfo', '-root', '-display', ':%d' % number], stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL).returncode == 0:
+        if ours and run(['xwininfo', '-root', '-display', ':%d' % number], stdout=subprocess.DEVNULL,
+                        stderr=subprocess.DEVNULL).returncode == 0:
             return True
         time.sleep(POLL)
     return False
@@ -149,7 +158,7 @@ class Desk:
     # pointer was in the frame that reads it.
     def xdo(self, *args):
         self.running()
-        subprocess.run(['xdotool'] + [str(a) for a in args], env=self.env(), check=True)
+        run(['xdotool'] + [str(a) for a in args], env=self.env(), check=True)
 
     def click(self, x, y):
         self.xdo('mousemove', x, y, 'sleep', 0.15, 'click', 1, 'sleep', 0.15)
@@ -167,8 +176,8 @@ class Desk:
         self.xdo('type', '--delay', 80, text)
 
     def snap(self):
-        raw = subprocess.run(['import', '-display', self.display, '-window', 'root', '-depth', '8', 'rgb:-'],
-                             check=True, env=self.env(), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+        raw = run(['import', '-display', self.display, '-window', 'root', '-depth', '8', 'rgb:-'],
+                  check=True, env=self.env(), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
         return Picture(raw)
 
     def keep(self, pic, stage):

@@ -27,20 +27,28 @@ mkdir -p "$out"
     # closed <box> <boxes opened before>: the box is gone, or its program ended or opened the next box
     # (whose window may have the same id: a new connection to the server may take the ids of an ended one).
     closed() { ! xwininfo -id "$1" >/dev/null 2>&1 || ended $pid || [ "$(wc -l < "$work/shown.txt")" -gt "$2" ]; }
+    # Ends the test, with the windows on the screen and what the program said.
+    fail() {
+        echo "the windows on the screen:" >&2
+        xwininfo -root -children | grep "\"" >&2
+        kill $pid 2>/dev/null
+        [ ! -s "$work/game.log" ] || { echo "the game said:" >&2; cat "$work/game.log" >&2; }
+        exit 1
+    }
     # check <n> <window to leave out> <boxes opened before the next>: the next box of the program is
     # whole and centred; answered. False when the program ended instead.
     check() {
-        await 30 "box $1 to open" opened "$2" || { kill $pid; exit 1; }
+        await 60 "box $1 to open" opened "$2" || fail
         box=$(boxes "$2" | head -n 1)
         [ -n "$box" ] || return 1
         id=${box%% *}
         # Named before it is moved to its place and mapped: measured once it shows.
-        await 30 "box $1 to show" viewable "$id" || { kill $pid; exit 1; }
+        await 30 "box $1 to show" viewable "$id" || fail
         sleep 0.3
         import -window root "$out/box-$1.png"
-        whole_and_centred "$id" "$1 \"${box#* }\"" || { kill $pid; exit 1; }
+        whole_and_centred "$id" "$1 \"${box#* }\"" || fail
         echo "box $1 \"${box#* }\": $x,$y, $w x $h"
-        press "$id" Return "box $1 to close" closed "$id" "$3" || { kill $pid; exit 1; }
+        press "$id" Return "box $1 to close" closed "$id" "$3" || fail
     }
 
     "$boxfit" > shown.txt &
@@ -59,9 +67,9 @@ mkdir -p "$out"
     "$game" > ../game.log 2>&1 &
     pid=$!
     shows() { [ -n "$(named)" ]; }
-    await 30 "the window of the game" shows || { kill $pid; exit 1; }
+    await 60 "the window of the game" shows || fail
     main=$(named | head -n 1); main=${main%% *}
-    check game "$main" "$shown" || { echo "the game showed no box" >&2; cat ../game.log >&2; exit 1; }
-    await 30 "the game to end after its box" ended $pid || { kill $pid; exit 1; }
+    check game "$main" "$shown" || { echo "the game ended and showed no box" >&2; fail; }
+    await 30 "the game to end after its box" ended $pid || fail
     echo "every box whole on the screen"
 ' sh "$boxfit" "$game" "$out" "$work" "$(cd "$(dirname "$0")" && pwd)"
