@@ -30,9 +30,10 @@ int texturewidth = 0;
 int textureheight = 0;
 bool smallwindow = false;       // the mouse is reported as messages
 uint64_t lastpresent = 0;       // SDL_GetTicks64 of the last present
-// The wake: any thread counts on it to end the window thread's wait. No thread but the window's
-// speaks to the window system: SDL's own wake sends an X event to a window from the posting thread,
-// and one that the server takes after the window thread destroyed that window ends the program.
+// The wake: any thread counts on it to end the window thread's wait. SDL's own wait is never used: it
+// wakes itself by an X event sent to the window over a second connection whenever an event is queued
+// while it waits (by any thread, its own too), and the server may take that event after the window's
+// destruction over the first connection: the X error then ends the program.
 int wakefd = -1;
 
 bool SdlStart()

@@ -6,14 +6,15 @@
 # Return, and the window is closed at once as a window manager closes it, while the updater's worker
 # may still be reporting back to it.
 #
-#   close_repeat.sh <game directory built> <gorvpack> <installer's head manifest> <rounds of each>
+#   close_repeat.sh <game directory built> <gorvpack> <installer's head manifest> <updater runs> <installer runs>
 set -u
 . "$(dirname "$0")/webserver.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 dist=$1
 gorvpack=$2
 head=$3
-rounds=$4
+updates=$4
+installs=$5
 work=$(mktemp -d)
 server=
 busy=
@@ -55,7 +56,7 @@ for i in $(seq "$(nproc)"); do
 done
 
 "$here/withx.sh" 800x600x24 sh -c '
-    rounds=$1; work=$2; here=$3
+    updates=$1; installs=$2; work=$3; here=$4
     windows() { xwininfo -root -children | sed -n "s/^ *\(0x[0-9a-f]*\) \"$1\".*/\1/p"; }
     . "$here/waits.sh"
     # step <seconds> <what> <command> [<argument>...]: a wait of the run, which ends the test when in vain.
@@ -98,13 +99,14 @@ done
             exit 1
         fi
     }
-    for round in $(seq "$rounds"); do
+    for round in $(seq "$updates"); do
+        rm -f "$work/game/update.log"
         run update "$work/game" "Gorvanel Update" "200,167"
         grep -q "Music" "$work/game/update.log" || { echo "run $round: the updater did not refuse the link"; cat "$work/game/update.log"; exit 1; }
         [ -z "$(ls -A "$work/outside")" ] || { echo "run $round: the updater wrote through the link"; exit 1; }
     done
-    for round in $(seq "$rounds"); do
+    for round in $(seq "$installs"); do
         run installer "$work/setup" "Gorvanel Setup" "200,220 300,295"
     done
-    echo "the updater and the installer each ended cleanly $rounds times after their error box"
-' sh "$rounds" "$work" "$here"
+    echo "the updater ($updates runs) and the installer ($installs runs) each ended cleanly after their error box"
+' sh "$updates" "$installs" "$work" "$here"
