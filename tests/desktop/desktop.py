@@ -26,6 +26,7 @@ picture held what it must; otherwise the state waited for, what was seen instead
 """
 import os
 import re
+import select
 import shutil
 import signal
 import socket
@@ -40,6 +41,7 @@ from pictures import *  # noqa: E402,F401,F403  (the screens and their checks)
 
 OVERALL = 1700          # seconds for the whole run; the test runner allows 1800
 POLL = 0.1              # seconds between two looks at a state that does not hold yet
+TOOL = 120              # seconds a helper program (Xvfb's start, xdotool, import, gorvpack) may take
 STR_PORT = 50003        # the string module's TCP port
 
 
@@ -66,6 +68,14 @@ def wait_until(what, look):
         if time.time() > deadline:
             raise Failure('waited for %s; saw %s' % (what, seen))
         time.sleep(POLL)
+
+
+def run_tool(command, **options):
+    """Runs a helper program to its end, which must come within TOOL seconds."""
+    try:
+        return subprocess.run(command, timeout=TOOL, **options)
+    except subprocess.TimeoutExpired:
+        raise Failure('%s did not end within %d s' % (' '.join(command), TOOL)) from None
 
 
 class Desk:
@@ -95,9 +105,9 @@ class Desk:
                                       '-nolisten', 'tcp'] + list(options), pass_fds=(w,), stderr=subprocess.DEVNULL)
         os.close(w)
         with os.fdopen(r) as f:
-            number = f.readline().strip()
+            number = f.readline().strip() if select.select([f], [], [], TOOL)[0] else ''
         if not number:
-            raise Failure('Xvfb gave no display for %s' % self.name)
+            raise Failure('Xvfb gave no display for %s within %d s' % (self.name, TOOL))
         self.display = ':' + number
 
     def env(self):
@@ -126,7 +136,7 @@ class Desk:
     # pointer was in the frame that reads it.
     def xdo(self, *args):
         self.running()
-        subprocess.run(['xdotool'] + [str(a) for a in args], env=self.env(), check=True)
+        run_tool(['xdotool'] + [str(a) for a in args], env=self.env(), check=True)
 
     def click(self, x, y):
         self.xdo('mousemove', x, y, 'sleep', 0.15, 'click', 1, 'sleep', 0.15)
@@ -144,8 +154,8 @@ class Desk:
         self.xdo('type', '--delay', 80, text)
 
     def snap(self):
-        raw = subprocess.run(['import', '-display', self.display, '-window', 'root', '-depth', '8', 'rgb:-'],
-                             check=True, env=self.env(), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+        raw = run_tool(['import', '-display', self.display, '-window', 'root', '-depth', '8', 'rgb:-'],
+                       check=True, env=self.env(), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
         return Picture(raw)
 
     def keep(self, pic, stage):
@@ -245,10 +255,22 @@ def pack_module(gorvpack, manifest, port, work):
     with open(copy, 'w', encoding='utf-8') as f:
         f.writelines(lines)
     module = os.path.join(work, 'Tessarine.dll')
-    packed = subprocess.run([gorvpack, copy, module], stderr=subprocess.PIPE, text=True)
+    packed = run_tool([gorvpack, copy, module], stderr=subprocess.PIPE, text=True)
     if packed.returncode:
         raise Failure('gorvpack could not pack the test\'s string module: %s' % packed.stderr.strip())
     return module
+
+
+def await_hosting(host, port):
+    """Waits until the host's game listens on the port; a port taken by another program fails at once."""
+    def hosting():
+        log = host.lines()
+        if 'Listening on port %d' % port in log:
+            return None
+        if any(line.startswith("ERROR: Couldn't bind") or line.startswith("ERROR: Couldn't listen") for line in log):
+            raise Failure('port %d is in use: %s cannot host a game on it' % (port, host.name))
+        return 'no "Listening on port %d" in its log' % port
+    wait_until('%s hosting on port %d' % (host.name, port), hosting)
 
 
 # Whose turn it is, as the logs tell it. The host names each turn's player ("Found next player"); a
@@ -355,15 +377,7 @@ def gather(desks, port):
     """The host opens a game; the others join it by address; they chat in the lobby."""
     host = desks[0]
     host.click(400, 100)                            # the host icon
-
-    def hosting():
-        log = host.lines()
-        if 'Listening on port %d' % port in log:
-            return None
-        if any(line.startswith("ERROR: Couldn't bind") or line.startswith("ERROR: Couldn't listen") for line in log):
-            raise Failure('port %d is in use: %s cannot host a game on it' % (port, host.name))
-        return 'no "Listening on port %d" in its log' % port
-    wait_until('%s hosting on port %d' % (host.name, port), hosting)
+    await_hosting(host, port)
     await_screen(host, 'lobby', lobby_rows(1))
     for i, d in enumerate(desks[1:], 1):
         d.click(256, 156)                           # the join icon
