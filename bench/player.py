@@ -77,8 +77,8 @@ class Pace:
     overall = 3000          # the most all of them may take
 
 
-# Ended by the test runner, the run would name no wait: it ends well before (tests/desktop: 900 s).
-ONCE = dict(runs=1, idleseconds=1, settle=0.2, days=3, stageseconds=300, overall=720)
+# Ended by the test runner, the run would name no wait: it ends well before (tests/desktop: 720 s).
+ONCE = dict(runs=1, idleseconds=1, settle=0.2, days=3, stageseconds=240, overall=600)
 GROWTHFROM = 2          # the day from which the resident set should stay flat
 EFFECTGAP = 0.1         # seconds between two effects asked for: a busy turn's pace, several sounding at once
 EFFECTSEND = 3.5        # seconds after the last effect asked for until every one has ended (the longest lasts 2.6)
@@ -624,7 +624,7 @@ def main():
                         print('the screen: %s' % os.path.join(pictures, 'desktop-%s-failed.png' % name), flush=True)
                 except (desktop.Failure, subprocess.SubprocessError, ValueError):
                     pass
-                if desk:
+                if desk and desk.lines():
                     print('=== %s: debug log (last lines)\n%s' % (name, '\n'.join(desk.lines()[-20:])), flush=True)
             finally:
                 for d in desktop.games:
