@@ -18,21 +18,21 @@ themselves (the loading bar, the logo), which the game lets go once the driver h
   on the software renderer and the window system's framebuffer, the game's own way: the like-for-like
   yardstick. The X server does not reset when a program leaves, as a desktop's does not, so no
   program waits for the end of the one before it. BareSdlFirstFrame: the same with what SDL picks by
-  default (GL under Xvfb), for comparison. Run in turn with the game, RUNS times each after one
+  default (GL under Xvfb), for comparison. Run in turn with the game, Pace.runs times each after one
   untimed run of all three; the medians are kept.
 - SplashLogo: from exec to the splash logo's frame, the same way.
 - CloseDuringSplash: SIGTERM while the splash waits for its mark, to the program's end; the end must
   come through the shutdown (exit code 0, the log deleted, the preferences written).
 - PeakMemoryToUnitTurn: the game's peak resident set (VmHWM) from its start to its unit's turn, played
   by X input alone (xdotool) as a lone host.
-- PeakMemoryOverDays: the peak resident set of a lone host who plays DAYS days, ending each turn at
+- PeakMemoryOverDays: the peak resident set of a lone host who plays Pace.days days, ending each turn at
   once, and hears every effect of the sound module: all of them at the main menu, and again a share of
   them in each of his turns (played through the game's control folder, game/screens/control.h, as the
   game plays a sound). MemoryGrowthPerDay: how fast his resident set grows after day GROWTHFROM, in
   megabytes a day (the slope of a straight line fitted to the resident set at each day's summary).
   EffectsHeardMemory: what hearing every effect at the main menu, EFFECTGAP seconds apart, adds to
   his resident set, taken once the last has ended.
-- IdleCpu<screen>: the game's processor time over IDLESECONDS on each screen where it waits for its
+- IdleCpu<screen>: the game's processor time over Pace.idleseconds on each screen where it waits for its
   player or for the others, as a share of one core, in a game of two: the windowed host, and a second
   game program without a window, driven through its control folder. The screens, in the order met:
   Name (nothing typed yet), Menu, Lobby (no one joined yet), Money (the host's choice, the other in the
@@ -603,7 +603,8 @@ def main():
             try:
                 if time.time() > end:
                     raise Failure('no time left of the %d s for every stage' % Pace.overall)
-                desktop.deadline = min(time.time() + Pace.stageseconds, end)
+                begun = time.time()
+                desktop.deadline = min(begun + Pace.stageseconds, end)
                 port = desktop.free_port()
                 module = desktop.pack_module(gorvpack, manifest, port, folder)
                 desk = Desk(name, dist, folder, module, options.get('music', True))
@@ -611,7 +612,7 @@ def main():
                 desk.start_x()
                 stage(desk, results, baresdl=baresdl, port=port, sounds=sounds, work=folder, module=module,
                       dist=dist, **options)
-                print('reached:', name, flush=True)
+                print('reached: %s (%.0f s)' % (name, time.time() - begun), flush=True)
             except Exception as e:   # noqa: BLE001  (each stage's failure is its figures' error; the next runs)
                 if not isinstance(e, (Failure, desktop.Failure)):
                     traceback.print_exc()
