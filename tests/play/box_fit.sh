@@ -27,11 +27,12 @@ mkdir -p "$out"
     # closed <box> <boxes opened before>: the box is gone, or its program ended or opened the next box
     # (whose window may have the same id: a new connection to the server may take the ids of an ended one).
     closed() { ! xwininfo -id "$1" >/dev/null 2>&1 || ended $pid || [ "$(wc -l < "$work/shown.txt")" -gt "$2" ]; }
-    # Ends the test, with the windows on the screen and what the program said.
+    # Ends the test, with the windows on the screen and what the program said. The program goes at
+    # once, and so does the process that shows its box (a program waiting for its box takes no SIGTERM).
     fail() {
         echo "the windows on the screen:" >&2
         xwininfo -root -children | grep "\"" >&2
-        kill $pid 2>/dev/null
+        kill -9 $pid $(pgrep -P $pid) 2>/dev/null
         [ ! -s "$work/game.log" ] || { echo "the game said:" >&2; cat "$work/game.log" >&2; }
         exit 1
     }
