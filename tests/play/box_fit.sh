@@ -15,31 +15,30 @@ mkdir -p "$out"
 "$(dirname "$0")/withx.sh" 800x600x24 sh -c '
     boxfit=$1; game=$2; out=$3; work=$4
     cd "$work" || exit 2
-    # The top-level windows with a name but the ones given: "id name" a line.
-    named() { xwininfo -root -children | sed -n "s/^ *\(0x[0-9a-f]*\) \"\(.*\)\": .*/\1 \2/p" | grep -v -e "^${1:-none} "; }
-    # The named windows that may be a box: not the one left out, and none that covers the whole screen
-    # (the game window itself, which may be listed more than once while it opens).
-    boxes() { xwininfo -root -children | grep -v " 800x600+0+0 " | sed -n "s/^ *\(0x[0-9a-f]*\) \"\(.*\)\": .*/\1 \2/p" | grep -v -e "^${1:-none} "; }
+    # The named windows that may be a box: "id name" a line, none that covers the whole screen (the
+    # game window itself, which may be listed more than once while it opens).
+    boxes() { xwininfo -root -children | grep -v " 800x600+0+0 " | sed -n "s/^ *\(0x[0-9a-f]*\) \"\(.*\)\": .*/\1 \2/p"; }
     . "$5/boxplace.sh"
     . "$5/waits.sh"
     # A box of the program is up, or the program has ended.
-    opened() { [ -n "$(boxes "$1")" ] || ended $pid; }
+    opened() { [ -n "$(boxes)" ] || ended $pid; }
     # closed <box> <boxes opened before>: the box is gone, or its program ended or opened the next box
     # (whose window may have the same id: a new connection to the server may take the ids of an ended one).
     closed() { ! xwininfo -id "$1" >/dev/null 2>&1 || ended $pid || [ "$(wc -l < "$work/shown.txt")" -gt "$2" ]; }
-    # Ends the test, with the windows on the screen and what the program said.
+    # Ends the test, with the windows on the screen and what the program said. The program goes at
+    # once, and so does the process that shows its box (a program waiting for its box takes no SIGTERM).
     fail() {
         echo "the windows on the screen:" >&2
         xwininfo -root -children | grep "\"" >&2
-        kill $pid 2>/dev/null
+        kill -9 $pid $(pgrep -P $pid) 2>/dev/null
         [ ! -s "$work/game.log" ] || { echo "the game said:" >&2; cat "$work/game.log" >&2; }
         exit 1
     }
-    # check <n> <window to leave out> <boxes opened before the next>: the next box of the program is
-    # whole and centred; answered. False when the program ended instead.
+    # check <n> <boxes opened before the next>: the next box of the program is whole and centred;
+    # answered. False when the program ended instead.
     check() {
-        await 60 "box $1 to open" opened "$2" || fail
-        box=$(boxes "$2" | head -n 1)
+        await 60 "box $1 to open" opened || fail
+        box=$(boxes | head -n 1)
         [ -n "$box" ] || return 1
         id=${box%% *}
         # Named before it is moved to its place and mapped: measured once it shows.
@@ -48,7 +47,7 @@ mkdir -p "$out"
         import -window root "$out/box-$1.png"
         whole_and_centred "$id" "$1 \"${box#* }\"" || fail
         echo "box $1 \"${box#* }\": $x,$y, $w x $h"
-        press "$id" Return "box $1 to close" closed "$id" "$3" || fail
+        press "$id" Return "box $1 to close" closed "$id" "$2" || fail
     }
 
     "$boxfit" > shown.txt &
@@ -56,7 +55,7 @@ mkdir -p "$out"
     n=0
     while :; do
         n=$((n + 1))
-        check "$n" "" "$n" || break
+        check "$n" "$n" || break
     done
     await_end 30 $pid "boxfit to end" || { echo "boxfit failed" >&2; exit 1; }
     shown=$(wc -l < shown.txt)
@@ -66,10 +65,11 @@ mkdir -p "$out"
     mkdir empty && cd empty
     "$game" > ../game.log 2>&1 &
     pid=$!
-    shows() { [ -n "$(named)" ]; }
+    # Its window covers the screen, and so is no box; it is told by that alone, as its id may change
+    # while it opens, and the box has the same name.
+    shows() { xwininfo -root -children | grep -q "\"Gorvanel\": .* 800x600+0+0 "; }
     await 60 "the window of the game" shows || fail
-    main=$(named | head -n 1); main=${main%% *}
-    check game "$main" "$shown" || { echo "the game ended and showed no box" >&2; fail; }
+    check game "$shown" || { echo "the game ended and showed no box" >&2; fail; }
     await 30 "the game to end after its box" ended $pid || fail
     echo "every box whole on the screen"
 ' sh "$boxfit" "$game" "$out" "$work" "$(cd "$(dirname "$0")" && pwd)"
