@@ -57,6 +57,7 @@ done
 
 "$here/withx.sh" 800x600x24 sh -c '
     updates=$1; installs=$2; work=$3; here=$4
+    pid=
     windows() { xwininfo -root -children | sed -n "s/^ *\(0x[0-9a-f]*\) \"$1\".*/\1/p"; }
     # await <what it waited for> <command>: until the command succeeds, a minute at most.
     await() {
@@ -65,7 +66,9 @@ done
         until "$@"; do
             i=$((i + 1))
             if [ $i -gt 600 ]; then
-                echo "$program, run $round: waited a minute in vain for $what"; kill $pid 2>/dev/null; exit 1
+                echo "$program, run $round: waited a minute in vain for $what; the windows standing:"
+                xwininfo -root -children | sed -n "s/^ *0x[0-9a-f]* \"\([^\"]*\)\".*/  \1/p"
+                kill $pid 2>/dev/null; exit 1
             fi
             sleep 0.1
         done
@@ -75,18 +78,30 @@ done
     # reads the mouse does nothing.
     boxed() {
         box=$(windows Error | head -n 1)
-        [ -n "$box" ] && return 0
+        [ -n "$box" ] && xwininfo -id "$box" | grep -q IsViewable && return 0
         if [ $((clicks % 20)) -eq 0 ]; then
             for at in $buttons; do xdotool mousemove --window "$win" ${at%,*} ${at#*,} click 1; done
         fi
         clicks=$((clicks + 1))
         return 1
     }
-    ended() { ! kill -0 $pid 2>/dev/null; }
+    # Return is pressed into a box that still stands every two seconds: one pressed before the box read
+    # the keyboard is lost.
+    ended() {
+        kill -0 $pid 2>/dev/null || return 0
+        box=$(windows Error | head -n 1)
+        [ -n "$box" ] && [ $((presses % 20)) -eq 19 ] && xdotool windowfocus "$box" key Return
+        presses=$((presses + 1))
+        return 1
+    }
+    # The server may list the windows of the run before a while after its program ended: a close sent to
+    # one of them would reach nobody.
+    gone() { [ -z "$(windows "$1")" ] && [ -z "$(windows Error)" ]; }
     # run <program> <its folder> <window name> <buttons to the box, x,y each>: one run, closed after its box.
     run() {
         program=$1; buttons=$4
         cd "$2" || exit 2
+        await "the windows of the run before to go" gone "$3"
         ./$program > "$work/out.txt" 2>&1 &
         pid=$!
         await "the window \"$3\"" shown "$3"
@@ -94,6 +109,7 @@ done
         await "the error box" boxed
         xdotool windowfocus "$box" key Return
         python3 "$here/wmclose.py" "$win"
+        presses=0
         await "the program to end" ended
         wait $pid
         rc=$?
