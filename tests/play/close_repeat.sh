@@ -57,21 +57,25 @@ done
 
 "$here/withx.sh" 800x600x24 sh -c '
     updates=$1; installs=$2; work=$3; here=$4
+    pid=
     windows() { xwininfo -root -children | sed -n "s/^ *\(0x[0-9a-f]*\) \"$1\".*/\1/p"; }
     . "$here/waits.sh"
-    # step <seconds> <what> <command> [<argument>...]: a wait of the run, which ends the test when in vain.
+    # step <seconds> <what> <command> [<argument>...]: a wait of the run, which ends the test when in vain
+    # and names the windows still standing.
     step() {
         local seconds what
         seconds=$1; what=$2; shift 2
         await "$seconds" "$what" "$@" 2>/dev/null && return 0
-        echo "$program, run $round: waited $seconds s in vain for $what"; kill $pid 2>/dev/null; exit 1
+        echo "$program, run $round: waited $seconds s in vain for $what; the windows standing:"
+        xwininfo -root -children | sed -n "s/^ *0x[0-9a-f]* \"\([^\"]*\)\".*/  \1/p"
+        kill $pid 2>/dev/null; exit 1
     }
     shown() { win=$(windows "$1" | head -n 1); [ -n "$win" ] && xwininfo -id "$win" | grep -q IsViewable; }
     # The buttons are clicked again every two seconds until the box comes: a click before the window
     # reads the mouse does nothing.
     boxed() {
         box=$(windows Error | head -n 1)
-        [ -n "$box" ] && return 0
+        [ -n "$box" ] && xwininfo -id "$box" | grep -q IsViewable && return 0
         if [ $((clicks % 20)) -eq 0 ]; then
             for at in $buttons; do xdotool mousemove --window "$win" ${at%,*} ${at#*,} click 1; done
         fi
@@ -79,10 +83,14 @@ done
         return 1
     }
     gone() { ! xwininfo -id "$1" >/dev/null 2>&1 || ! viewable "$1"; }
+    # The server may list the windows of the run before a while after its program ended: a close sent to
+    # one of them would reach nobody.
+    cleared() { [ -z "$(windows "$1")" ] && [ -z "$(windows Error)" ]; }
     # run <program> <its folder> <window name> <buttons to the box, x,y each>: one run, closed after its box.
     run() {
         program=$1; buttons=$4
         cd "$2" || exit 2
+        step 60 "the windows of the run before to go" cleared "$3"
         ./$program > "$work/out.txt" 2>&1 &
         pid=$!
         step 60 "the window \"$3\"" shown "$3"
