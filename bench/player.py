@@ -110,12 +110,6 @@ class Desk(desktop.Desk):
                 f.write('[Gorvanel Preferences]\n\nmusic=0\nsound=1\ngrid=0\nminimap=1\n')
         self.control = None             # the game's control folder, when it has one
 
-    def start_x(self):
-        # A desktop's X server stays up between programs. Xvfb alone resets itself whenever its last
-        # client leaves, and a program that connects while it does waits for it (about 35 ms here): so
-        # one program's start would pay for the end of the one before it.
-        super().start_x('-noreset')
-
     def env(self):
         e = super().env()
         e['ASAN_OPTIONS'] = 'detect_leaks=0'

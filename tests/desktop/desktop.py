@@ -25,8 +25,8 @@ picture held what it must; otherwise the state waited for, what was seen instead
 (desktop-<player>-failed.png) and the programs' logs.
 """
 import os
+import random
 import re
-import select
 import shutil
 import signal
 import socket
@@ -41,7 +41,7 @@ from pictures import *  # noqa: E402,F401,F403  (the screens and their checks)
 
 OVERALL = 1700          # seconds for the whole run; the test runner allows 1800
 POLL = 0.1              # seconds between two looks at a state that does not hold yet
-TOOL = 120              # seconds a helper program (Xvfb's start, xdotool, import, gorvpack) may take
+TOOL = 120              # seconds a helper program (xwininfo, xdotool, import, gorvpack) may take
 STR_PORT = 50003        # the string module's TCP port
 
 
@@ -78,6 +78,23 @@ def run_tool(command, **options):
         raise Failure('%s did not end within %d s' % (' '.join(command), TOOL)) from None
 
 
+def answers(xvfb, number):
+    """True once the server answers on its display, within 30 s; false when it ended (the number was
+    taken) or the display answers from another server (whose pid the lock file holds)."""
+    end = time.time() + 30
+    while time.time() < end and xvfb.poll() is None:
+        try:
+            with open('/tmp/.X%d-lock' % number) as lock:
+                ours = lock.read().strip() == str(xvfb.pid)
+        except OSError:
+            ours = False
+        if ours and run_tool(['xwininfo', '-root', '-display', ':%d' % number], stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL).returncode == 0:
+            return True
+        time.sleep(POLL)
+    return False
+
+
 class Desk:
     """One player's machine: its X server, folder and program."""
 
@@ -100,15 +117,20 @@ class Desk:
         self.display = None
 
     def start_x(self, *options):
-        r, w = os.pipe()
-        self.xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(w), '-screen', '0', '%dx%dx24' % (WIDTH, HEIGHT),
-                                      '-nolisten', 'tcp'] + list(options), pass_fds=(w,), stderr=subprocess.DEVNULL)
-        os.close(w)
-        with os.fdopen(r) as f:
-            number = f.readline().strip() if select.select([f], [], [], TOOL)[0] else ''
-        if not number:
-            raise Failure('Xvfb gave no display for %s within %d s' % (self.name, TOOL))
-        self.display = ':' + number
+        """An X server of the desk's own, on a display drawn at random as tests/play/withx.sh draws them
+        (a server choosing the lowest free number can take one that a server still ending holds, which
+        then removes the new one's way in): a number that is taken ends the server at once, and another
+        is drawn. The server never resets, so the probe that saw it answer cannot turn the game away."""
+        for _ in range(5):
+            number = random.randrange(200, 1000)
+            xvfb = subprocess.Popen(['Xvfb', ':%d' % number, '-screen', '0', '%dx%dx24' % (WIDTH, HEIGHT),
+                                     '-nolisten', 'tcp', '-noreset'] + list(options), stderr=subprocess.DEVNULL)
+            if answers(xvfb, number):
+                self.xvfb, self.display = xvfb, ':%d' % number
+                return
+            xvfb.kill()
+            xvfb.wait()
+        raise Failure('Xvfb gave no display that answers for %s' % self.name)
 
     def env(self):
         e = dict(os.environ)

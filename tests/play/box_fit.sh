@@ -21,23 +21,26 @@ mkdir -p "$out"
     # (the game window itself, which may be listed more than once while it opens).
     boxes() { xwininfo -root -children | grep -v " 800x600+0+0 " | sed -n "s/^ *\(0x[0-9a-f]*\) \"\(.*\)\": .*/\1 \2/p" | grep -v -e "^${1:-none} "; }
     . "$5/boxplace.sh"
-    # check <n> <window to leave out>: the next box of the program is whole and centred; answered.
+    . "$5/waits.sh"
+    # A box of the program is up, or the program has ended.
+    opened() { [ -n "$(boxes "$1")" ] || ended $pid; }
+    # closed <box> <boxes opened before>: the box is gone, or its program ended or opened the next box
+    # (whose window may have the same id: a new connection to the server may take the ids of an ended one).
+    closed() { ! xwininfo -id "$1" >/dev/null 2>&1 || ended $pid || [ "$(wc -l < "$work/shown.txt")" -gt "$2" ]; }
+    # check <n> <window to leave out> <boxes opened before the next>: the next box of the program is
+    # whole and centred; answered. False when the program ended instead.
     check() {
-        i=0
-        while [ -z "$(boxes "$2")" ]; do
-            i=$((i + 1))
-            kill -0 $pid 2>/dev/null || return 1
-            [ $i -gt 300 ] && { echo "box $1 never opened" >&2; kill $pid; exit 1; }
-            sleep 0.1
-        done
-        sleep 0.3
+        await 30 "box $1 to open" opened "$2" || { kill $pid; exit 1; }
         box=$(boxes "$2" | head -n 1)
+        [ -n "$box" ] || return 1
         id=${box%% *}
+        # Named before it is moved to its place and mapped: measured once it shows.
+        await 30 "box $1 to show" viewable "$id" || { kill $pid; exit 1; }
+        sleep 0.3
         import -window root "$out/box-$1.png"
         whole_and_centred "$id" "$1 \"${box#* }\"" || { kill $pid; exit 1; }
         echo "box $1 \"${box#* }\": $x,$y, $w x $h"
-        xdotool windowfocus "$id" key Return
-        while xwininfo -id "$id" >/dev/null 2>&1; do sleep 0.1; done
+        press "$id" Return "box $1 to close" closed "$id" "$3" || { kill $pid; exit 1; }
     }
 
     "$boxfit" > shown.txt &
@@ -45,9 +48,9 @@ mkdir -p "$out"
     n=0
     while :; do
         n=$((n + 1))
-        check "$n" "" || break
+        check "$n" "" "$n" || break
     done
-    wait $pid || { echo "boxfit failed" >&2; exit 1; }
+    await_end 30 $pid "boxfit to end" || { echo "boxfit failed" >&2; exit 1; }
     shown=$(wc -l < shown.txt)
     [ $((n - 1)) -eq "$shown" ] || { echo "$shown boxes shown, $((n - 1)) measured" >&2; exit 1; }
 
@@ -55,13 +58,10 @@ mkdir -p "$out"
     mkdir empty && cd empty
     "$game" > ../game.log 2>&1 &
     pid=$!
-    i=0
-    while [ -z "$(named)" ]; do
-        i=$((i + 1)); [ $i -gt 300 ] && { echo "the game opened no window" >&2; kill $pid; exit 1; }
-        sleep 0.1
-    done
+    shows() { [ -n "$(named)" ]; }
+    await 30 "the window of the game" shows || { kill $pid; exit 1; }
     main=$(named | head -n 1); main=${main%% *}
-    check game "$main" || { echo "the game showed no box" >&2; cat ../game.log >&2; exit 1; }
-    wait $pid
+    check game "$main" "$shown" || { echo "the game showed no box" >&2; cat ../game.log >&2; exit 1; }
+    await 30 "the game to end after its box" ended $pid || { kill $pid; exit 1; }
     echo "every box whole on the screen"
 ' sh "$boxfit" "$game" "$out" "$work" "$(cd "$(dirname "$0")" && pwd)"
