@@ -41,7 +41,7 @@ from pictures import *  # noqa: E402,F401,F403  (the screens and their checks)
 
 OVERALL = 1700          # seconds for the whole run; the test runner allows 1800
 POLL = 0.1              # seconds between two looks at a state that does not hold yet
-TOOL = 120              # seconds a helper program (Xvfb's start, xdotool, import, gorvpack) may take
+TOOL = 120              # seconds a helper program (xwininfo, xdotool, import, gorvpack) may take
 STR_PORT = 50003        # the string module's TCP port
 
 
@@ -89,7 +89,7 @@ def answers(xvfb, number):
         except OSError:
             ours = False
         if ours and run_tool(['xwininfo', '-root', '-display', ':%d' % number], stdout=subprocess.DEVNULL,
-                        stderr=subprocess.DEVNULL).returncode == 0:
+                             stderr=subprocess.DEVNULL).returncode == 0:
             return True
         time.sleep(POLL)
     return False
