@@ -2,44 +2,54 @@
 """What a player waits for, measured on the real program: Gorvanel with its SDL window on a virtual X
 server (Xvfb), beside a bare SDL program (baresdl) on the same server in the same run.
 
-    player.py <game directory> <baresdl> <gorvpack> <manifest of the string module> <manifest of the sound
-              module> <results> <pictures>
+    player.py [--once] <game directory> <baresdl> <gorvpack> <manifest of the string module> <manifest of
+              the sound module> <results> <pictures>
 
-Every program runs as a player meets it: sound and music on, through SDL's dummy audio driver (a
-virtual X server has no sound card; the dummy driver takes the mixed output in real time, so the
-mixer and the synthesiser do all their work).
+Every program runs as a player meets it: sound on, through SDL's dummy audio driver (a virtual X server
+has no sound card; the dummy driver takes the mixed output in real time, so the mixer and the
+synthesiser do all their work), and music on unless a figure says otherwise. The desks, the waits and
+the screens are the desktop test's (tests/desktop): so is the holding of the moments that pass by
+themselves (the loading bar, the logo), which the game lets go once the driver has seen them.
 
 - FirstFrame: from exec to the loading bar's first frame (the log line the game writes right after
-  presenting it; the game's log is a pipe read here, so each line is timed as it is written).
-  BareSdlSoftwareFirstFrame: from exec to baresdl's one present (its line on standard output) on the
-  software renderer and the window system's framebuffer, the game's own way: the like-for-like
+  presenting it; the game's log is a pipe read here, so each line is timed as it is written). The
+  moments the game holds are let go before it starts: the game looks once and goes on, as it does
+  unheld. BareSdlSoftwareFirstFrame: from exec to baresdl's one present (its line on standard output)
+  on the software renderer and the window system's framebuffer, the game's own way: the like-for-like
   yardstick. The X server does not reset when a program leaves, as a desktop's does not, so no
   program waits for the end of the one before it. BareSdlFirstFrame: the same with what SDL picks by
-  default (GL under Xvfb), for comparison. Run in turn with the game, RUNS times each after one
+  default (GL under Xvfb), for comparison. Run in turn with the game, Pace.runs times each after one
   untimed run of all three; the medians are kept.
 - SplashLogo: from exec to the splash logo's frame, the same way.
 - CloseDuringSplash: SIGTERM while the splash waits for its mark, to the program's end; the end must
   come through the shutdown (exit code 0, the log deleted, the preferences written).
 - PeakMemoryToUnitTurn: the game's peak resident set (VmHWM) from its start to its unit's turn, played
   by X input alone (xdotool) as a lone host.
-- PeakMemoryOverDays: the peak resident set of a lone host who plays DAYS days, ending each turn at
+- PeakMemoryOverDays: the peak resident set of a lone host who plays Pace.days days, ending each turn at
   once, and hears every effect of the sound module: all of them at the main menu, and again a share of
   them in each of his turns (played through the game's control folder, game/screens/control.h, as the
   game plays a sound). MemoryGrowthPerDay: how fast his resident set grows after day GROWTHFROM, in
   megabytes a day (the slope of a straight line fitted to the resident set at each day's summary).
   EffectsHeardMemory: what hearing every effect at the main menu, EFFECTGAP seconds apart, adds to
   his resident set, taken once the last has ended.
-- IdleCpuMenu, IdleCpuLobby: the game's processor time over IDLESECONDS at the main menu and in the
-  lobby, as a share of one core. IdleCpuWaiting: the same while the host of a game of two waits for
-  the other player (a second game program, without a window, driven through its control folder) to
-  choose his warlord.
+- IdleCpu<screen>: the game's processor time over Pace.idleseconds on each screen where it waits for its
+  player or for the others, as a share of one core, in a game of two: the windowed host, and a second
+  game program without a window, driven through its control folder. The screens, in the order met:
+  Name (nothing typed yet), Menu, Lobby (no one joined yet), Money (the host's choice, the other in the
+  lobby), Warlord (neither has chosen), Waiting (the host done with his shop, the other not yet with
+  his warlord), Watch (the other's unit turn, in which he does nothing), Summary (the first day's).
+  IdleCpu<screen>MusicOff: the same with the music switched off in the preferences.
 
 Each figure is appended to the results file of `make bench` (bench/results.h) as program "player",
 with its value in its goal's unit (seconds, MB or per cent); a stage that fails writes an error for
 the figures it did not reach. The pictures of the stages land in <pictures>. Exit code 0 when every
 figure was measured.
+
+--once runs every stage once through, briefly (one timed start-up, a few days, short idle spans), for
+the test suite: that every stage is reached, not how fast; its results file is written anew.
 """
 import os
+import select
 import shutil
 import signal
 import statistics
@@ -48,24 +58,39 @@ import sys
 import tempfile
 import threading
 import time
+import traceback
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'desktop'))
 import desktop  # noqa: E402  (the desktop test's desks, waits and screens)
-from pictures import (BOARD, INTRO, LETTERS, LOBBY, MENU, MONEY, NAME, NAMETYPED, SHOP, SUMMARY, WARLORDS,  # noqa: E402
-                      all_of, holds, lobby_rows)  # noqa: E402
+from pictures import (BOARD, LOBBY, MENU, MONEY, NAME, NAMETYPED, SHOP, SUMMARY, WARLORDS, WATCHING,  # noqa: E402
+                      holds, lobby_rows)  # noqa: E402
 
-RUNS = 5                # timed start-ups of each program
-IDLESECONDS = 10        # the span over which idle processor time is taken
-SETTLE = 1.5            # seconds a screen is left to settle before its idle time is taken
-OVERALL = 1200          # seconds for everything
-DAYS = 20               # days a lone host plays for his memory
+
+class Pace:
+    """How long and how often each stage measures: the bench's, or --once's."""
+    runs = 5                # timed start-ups of each program
+    idleseconds = 10        # the span over which idle processor time is taken
+    settle = 1.5            # seconds a screen is left to settle before its idle time is taken
+    days = 20               # days a lone host plays for his memory
+    stageseconds = 900      # the most one stage may take
+    overall = 3000          # the most all of them may take
+
+
+# Ended by the test runner, the run would name no wait: it ends well before (tests/desktop: 720 s).
+ONCE = dict(runs=1, idleseconds=1, settle=0.2, days=3, stageseconds=240, overall=600)
 GROWTHFROM = 2          # the day from which the resident set should stay flat
 EFFECTGAP = 0.1         # seconds between two effects asked for: a busy turn's pace, several sounding at once
 EFFECTSEND = 3.5        # seconds after the last effect asked for until every one has ended (the longest lasts 2.6)
 FIRSTLINE = 'Loading bar shown.'
 LOGOLINE = 'Splash shown.'
+STARTLIMIT = 30         # seconds a program may take to show its first frame, its logo or to end
+ANSWER = 60             # seconds the second player may take to answer a look at its screen
 TICK = os.sysconf('SC_CLK_TCK')
+# The second player's screen states (game/model/states.h) and keys (the control folder's key codes).
+GS_LOBBY, GS_NAME, GS_WARLORD, GS_SHOP, GS_UNITTURN, GS_INTRO, GS_ENDTURNCONFIRM = 1, 7, 15, 17, 24, 60, 57
+KEY_RETURN, KEY_LCONTROL, KEY_SPACE = 28, 29, 57
+IDLESCREENS = ('Name', 'Menu', 'Lobby', 'Money', 'Warlord', 'Waiting', 'Watch', 'Summary')
 
 
 class Failure(Exception):
@@ -74,22 +99,19 @@ class Failure(Exception):
 
 class Desk(desktop.Desk):
     """The desktop test's desk (sound through SDL's dummy audio driver), with the preferences a fresh
-    install makes: sound and music on."""
+    install makes: sound and music on; or, with music off, the same but for the music."""
 
-    def __init__(self, name, dist, work, module):
+    def __init__(self, name, dist, work, module, music=True):
         super().__init__(name, dist, work, module)
-        os.remove(os.path.join(self.dir, 'gorvanel.ini'))
+        ini = os.path.join(self.dir, 'gorvanel.ini')
+        os.remove(ini)
+        if not music:
+            with open(ini, 'w') as f:
+                f.write('[Gorvanel Preferences]\n\nmusic=0\nsound=1\ngrid=0\nminimap=1\n')
         self.control = None             # the game's control folder, when it has one
-
-    def start_x(self):
-        # A desktop's X server stays up between programs. Xvfb alone resets itself whenever its last
-        # client leaves, and a program that connects while it does waits for it (about 35 ms here): so
-        # one program's start would pay for the end of the one before it.
-        super().start_x('-noreset')
 
     def env(self):
         e = super().env()
-        e['SDL_AUDIODRIVER'] = 'dummy'
         e['ASAN_OPTIONS'] = 'detect_leaks=0'
         if self.control:
             e['GORVANEL_CONTROL'] = self.control
@@ -140,11 +162,21 @@ def bare_run(baresdl, env, *args):
     """Seconds from exec to baresdl's present."""
     start = time.monotonic()
     proc = subprocess.Popen([baresdl] + list(args), env=env, stdout=subprocess.PIPE, text=True)
-    line = proc.stdout.readline()
-    at = time.monotonic()
-    proc.wait(10)
+    try:
+        ready, _, _ = select.select([proc.stdout], [], [], STARTLIMIT)
+        line = proc.stdout.readline() if ready else ''
+        at = time.monotonic()
+        proc.wait(STARTLIMIT)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+        raise Failure('baresdl %s did not end within %d s of its present' % (' '.join(args), STARTLIMIT))
     if line.strip() != 'presented':
-        raise Failure('baresdl presented nothing (exit code %s)' % proc.returncode)
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+        raise Failure('baresdl %s presented nothing within %d s (exit code %s)'
+                      % (' '.join(args), STARTLIMIT, proc.returncode))
     return at - start
 
 
@@ -155,21 +187,21 @@ def game_run(desk):
     try:
         start = time.monotonic()
         desk.start_game()
-        first = log.when(FIRSTLINE, 30)
-        logo = log.when(LOGOLINE, 30)
+        first = log.when(FIRSTLINE, STARTLIMIT)
+        logo = log.when(LOGOLINE, STARTLIMIT)
         if first is None or logo is None:
             desk.game.kill()
-            raise Failure('the game logged no "%s" or "%s": %s' % (FIRSTLINE, LOGOLINE,
-                                                                   [l for _, l in log.lines][-5:]))
+            raise Failure('the game logged no "%s" or no "%s" within %d s; its log ends: %s'
+                          % (FIRSTLINE, LOGOLINE, STARTLIMIT, [l for _, l in log.lines][-5:]))
         # The splash waits for its mark, seconds away: the end must not wait for it.
         time.sleep(0.2)
         asked = time.monotonic()
         desk.game.send_signal(signal.SIGTERM)
         try:
-            code = desk.game.wait(15)
+            code = desk.game.wait(STARTLIMIT)
         except subprocess.TimeoutExpired:
             desk.game.kill()
-            raise Failure('SIGTERM during the splash did not end the game within 15 s')
+            raise Failure('SIGTERM during the splash did not end the game within %d s' % STARTLIMIT)
         ended = time.monotonic()
         if code != 0:
             raise Failure('SIGTERM during the splash ended the game with exit code %d' % code)
@@ -185,10 +217,14 @@ def game_run(desk):
         log.close()
 
 
-def startups(desk, baresdl, results):
+def startups(desk, results, baresdl, **_):
+    # Held, the first frame would be timed alike, but the logo after the driver's answer: both moments
+    # are let go before the game starts, so it never waits for the driver.
+    for moment in ('loadbar', 'logo'):
+        desk.let_go(moment)
     env = desk.env()
     bare, software, first, logo, close = [], [], [], [], []
-    for n in range(RUNS + 1):
+    for n in range(Pace.runs + 1):
         b = bare_run(baresdl, env)
         sw = bare_run(baresdl, env, 'software')
         f, lg, c = game_run(desk)
@@ -227,20 +263,20 @@ def peak_megabytes(pid):
 
 
 def idle_share(desk, stage, check):
-    """The game's processor time over IDLESECONDS on a screen, as per cent of one core; the screen is
-    photographed before and after, and must still show."""
-    time.sleep(SETTLE)
+    """The game's processor time over Pace.idleseconds on a screen, as per cent of one core; the screen
+    is photographed after, and must still show."""
+    time.sleep(Pace.settle)
     desk.running()
     before, t0 = cpu_seconds(desk.game.pid), time.monotonic()
-    time.sleep(IDLESECONDS)
+    time.sleep(Pace.idleseconds)
     after, t1 = cpu_seconds(desk.game.pid), time.monotonic()
     desk.running()
     pic = desk.snap()
     if not holds(pic, check):
         desk.keep(pic, stage + '-left')
-        raise Failure('the %s screen did not stay while its idle time was taken' % stage)
+        raise Failure('%s: the %s screen did not stay while its idle time was taken' % (desk.name, stage))
     share = 100 * (after - before) / (t1 - t0)
-    print('%s: %.1f%% of one core' % (stage, share), flush=True)
+    print('%s: idle on the %s screen: %.1f%% of one core' % (desk.name, stage, share), flush=True)
     return share
 
 
@@ -273,32 +309,46 @@ class Effects:
 
         def look():
             self.desk.running()
-            with open(os.path.join(self.dir, 'replies')) as f:
-                return None if mark in f.read().splitlines() else 'no "%s" from it yet' % mark
+            try:
+                with open(os.path.join(self.dir, 'replies')) as f:
+                    return None if mark in f.read().splitlines() else 'no "%s" from it yet' % mark
+            except OSError:
+                return 'no replies from it yet'
         desktop.wait_until('%s: every effect asked for played' % self.desk.name, look)
 
 
-def arrive_at_menu(desk):
-    """From the splash through the intro and the name to the main menu."""
-    desktop.await_log(desk, 'Start-up finished.')
-    ended = []
-
-    def end_intro(pic):
-        if not ended and (holds(pic, INTRO) or holds(pic, LETTERS)):
-            desk.key('space')
-            ended.append(True)
-    desktop.await_screen(desk, 'name', NAME, act=end_intro)
-    desk.key(*['BackSpace'] * 10)
-    desk.type('Hal')
+def arrive_at_menu(desk, idle=None):
+    """From the splash through the intro (each held moment seen and let go, as the desktop test does)
+    and the name (the desk's, typed) to the main menu. idle(screen, check) takes the idle time of the
+    name screen before the name is typed, and of the menu."""
+    failures = []
+    desktop.watch_start(desk, failures)
+    if failures:
+        raise failures[0]
+    desktop.await_screen(desk, 'name', NAME)
+    if idle:
+        idle('Name', NAME)
+    desk.type(desk.name)
     desktop.await_screen(desk, 'name-typed', NAMETYPED)
     desk.click(695, 570)                            # "Accept"
     desktop.await_screen(desk, 'menu', MENU)
+    if idle:
+        idle('Menu', MENU)
 
 
-def shop_done(desk):
-    """The host, once the game begins: the money, his warlord, and out of the shop buying nothing."""
-    desktop.await_screen(desk, 'money', MONEY)
-    desk.click(400, 125)                            # "$600"
+def host(desk, port):
+    desk.click(400, 100)                            # the host icon
+    desktop.await_hosting(desk, port)
+    desktop.await_screen(desk, 'lobby', LOBBY)
+
+
+def start_alone(desk):
+    """The lone host begins without others: F9 held over "Start Game"."""
+    desk.xdo('keydown', 'F9', 'mousemove', 695, 570, 'sleep', 0.15, 'click', 1, 'sleep', 0.15, 'keyup', 'F9')
+
+
+def choose_warlord(desk):
+    """The host, once the game begins: his warlord (the first), then out of the shop buying nothing."""
     desktop.await_screen(desk, 'warlords', WARLORDS)
     desk.click(100, 100)                            # the first warlord
     desk.click(625, 500)                            # "Select Warlord"
@@ -306,71 +356,68 @@ def shop_done(desk):
     desk.click(690, 490)                            # "Done"
 
 
-def play(desk, results):
-    """From the start to the main menu, the lobby as host, and alone through the set-up to a unit's turn."""
+def money(desk):
+    desktop.await_screen(desk, 'money', MONEY)
+    desk.click(400, 125)                            # "$600"
+
+
+def play(desk, results, port, **_):
+    """From the start to the main menu, hosting, and alone through the set-up to a unit's turn."""
     desk.start_game()
     arrive_at_menu(desk)
-    results['IdleCpuMenu'] = idle_share(desk, 'menu', MENU)
-
-    desk.click(400, 100)                            # the host icon
-    desktop.await_log(desk, 'Listening on port', what='hosting')
-    desktop.await_screen(desk, 'lobby', LOBBY)
-    results['IdleCpuLobby'] = idle_share(desk, 'lobby', LOBBY)
-
-    # Alone: F9 held lets the host begin without others.
-    desk.xdo('keydown', 'F9', 'mousemove', 695, 570, 'sleep', 0.15, 'click', 1, 'sleep', 0.15, 'keyup', 'F9')
-    shop_done(desk)
+    host(desk, port)
+    start_alone(desk)
+    money(desk)
+    choose_warlord(desk)
     desktop.await_log(desk, 'Found unit:', what='a unit\'s turn')
     desk.keep(desk.snap(), 'turn')
     results['PeakMemoryToUnitTurn'] = peak_megabytes(desk.game.pid)
     print('peak resident set to a unit\'s turn: %.1f MB' % results['PeakMemoryToUnitTurn'], flush=True)
 
 
-def days(desk, results, manifest):
-    """A lone host who hears every effect at the main menu, then through the set-up and DAYS days: each
-    of his turns ended at once, after a share of the effects, each day's summary and shop passed; his
-    resident set taken before and after the effects at the menu, and at each summary."""
-    effects = Effects(desk, manifest)
+def days(desk, results, port, sounds, **_):
+    """A lone host who hears every effect at the main menu, then through the set-up and Pace.days days:
+    each of his turns ended at once, after a share of the effects, each day's summary and shop passed;
+    his resident set taken before and after the effects at the menu, and at each summary."""
+    effects = Effects(desk, sounds)
     desk.start_game()
     arrive_at_menu(desk)
-    time.sleep(SETTLE)
+    time.sleep(Pace.settle)
     none = status_megabytes(desk.game.pid, 'VmRSS')
     effects.play(effects.names)
     time.sleep(EFFECTSEND)
     results['EffectsHeardMemory'] = status_megabytes(desk.game.pid, 'VmRSS') - none
     print('every effect heard at the menu: %.1f MB resident, %.1f MB before' % (none + results['EffectsHeardMemory'], none),
           flush=True)
-    desk.click(400, 100)                            # the host icon
-    desktop.await_log(desk, 'Listening on port', what='hosting')
-    desktop.await_screen(desk, 'lobby', LOBBY)
-    desk.xdo('keydown', 'F9', 'mousemove', 695, 570, 'sleep', 0.15, 'click', 1, 'sleep', 0.15, 'keyup', 'F9')
-    shop_done(desk)
-    desk.name = 'Hal'                               # the logs name the turn's player by the name typed
-    host = desktop.Player(desk, desk, True)
+    host(desk, port)
+    start_alone(desk)
+    money(desk)
+    choose_warlord(desk)
+    player = desktop.Player(desk, desk, True)
     resident = []                                   # megabytes at each day's summary, day 1 first
 
     def progress():
-        if desktop.in_unit_turn(host, desk):
-            effects.play(effects.names[len(resident)::DAYS])
-            desktop.end_turn(host, desk)
+        if desktop.in_unit_turn(player, desk):
+            effects.play(effects.names[len(resident)::Pace.days])
+            desktop.end_turn(player, desk)
             return 'day %d: a turn ended' % (len(resident) + 1)
         pic = desk.snap()
         if holds(pic, SUMMARY):
             resident.append(status_megabytes(desk.game.pid, 'VmRSS'))
             print('day %d: %.1f MB resident' % (len(resident), resident[-1]), flush=True)
-            if len(resident) == DAYS:
-                desk.keep(pic, 'summary-%d' % DAYS)
+            if len(resident) == Pace.days:
+                desk.keep(pic, 'summary-%d' % Pace.days)
                 return None
             desktop.click_away(desk, 105, 570, 'summary', SUMMARY)     # "Done"
         elif holds(pic, SHOP):
             desktop.click_away(desk, 690, 490, 'shop', SHOP)           # "Done"
         return 'day %d under way' % (len(resident) + 1)
-    desktop.wait_until('%d days played' % DAYS, progress)
+    desktop.wait_until('%d days played' % Pace.days, progress)
     results['PeakMemoryOverDays'] = peak_megabytes(desk.game.pid)
     later = resident[GROWTHFROM - 1:]
     results['MemoryGrowthPerDay'] = statistics.linear_regression(range(len(later)), later).slope
     print('peak resident set over %d days: %.1f MB; growth after day %d: %.2f MB a day'
-          % (DAYS, results['PeakMemoryOverDays'], GROWTHFROM, results['MemoryGrowthPerDay']), flush=True)
+          % (Pace.days, results['PeakMemoryOverDays'], GROWTHFROM, results['MemoryGrowthPerDay']), flush=True)
 
 
 class Client(desktop.Desk):
@@ -378,10 +425,15 @@ class Client(desktop.Desk):
     folder (game/screens/control.h), in a folder of its own as the desktop test makes one."""
 
     def __init__(self, dist, work, module):
-        super().__init__('client', dist, work, module)
+        super().__init__('Ann', dist, work, module)
         os.makedirs(os.path.join(self.dir, 'ctl'))
         self.commands = os.path.join(self.dir, 'ctl', 'commands')
-        open(self.commands, 'w').close()
+        self.replies = os.path.join(self.dir, 'ctl', 'replies')
+        self.probes = 0
+        # The intro ends by a key asked for before the program starts: it reads the request in the
+        # intro's first frame, on a clock that runs flat out.
+        with open(self.commands, 'w') as f:
+            f.write('wait gs %d\nkeys %d x5\n' % (GS_INTRO, KEY_SPACE))
         env = dict(os.environ, GORVANEL_HEADLESS='1', GORVANEL_CONTROL=os.path.join(self.dir, 'ctl'),
                    ASAN_OPTIONS='detect_leaks=0')
         self.game = subprocess.Popen(['./Gorvanel'], cwd=self.dir, env=env, stdout=subprocess.DEVNULL,
@@ -391,95 +443,189 @@ class Client(desktop.Desk):
         with open(self.commands, 'a') as f:
             f.write(''.join(line + '\n' for line in lines))
 
+    def answers(self):
+        """Its replies so far; one saying it did not understand a command fails."""
+        try:
+            with open(self.replies) as f:
+                lines = f.read().splitlines()
+        except OSError:
+            return []
+        for line in lines:
+            if line.startswith('error'):
+                raise Failure('the second player did not understand: %s' % line)
+        return lines
+
     def expect(self, reply):
         def look():
-            if self.game.poll() is not None:
-                raise Failure('the second player ended (exit code %d)' % self.game.returncode)
-            try:
-                with open(os.path.join(self.dir, 'ctl', 'replies')) as f:
-                    return None if reply in f.read().splitlines() else 'no "%s" from it yet' % reply
-            except OSError:
-                return 'no replies from it yet'
+            self.running()
+            return None if reply in self.answers() else 'no "%s" from it yet' % reply
         desktop.wait_until('the second player: %s' % reply, look)
 
+    def screen(self):
+        """Its screen state, once the frames asked for so far have run."""
+        self.probes += 1
+        tag = 'probe %d ' % self.probes
+        self.send('wait frames 2', tag.strip())
+        found = []
+        end = time.time() + ANSWER
+
+        def look():
+            self.running()
+            found[:] = [line for line in self.answers() if line.startswith(tag)][:1] or [None]
+            if not found[0] and time.time() > end:
+                raise Failure('the second player did not answer "%s" within %d s' % (tag.strip(), ANSWER))
+            return None if found[0] else 'no answer to "%s" yet' % tag.strip()
+        desktop.wait_until('the second player: its screen state', look)
+        fields = dict(word.split('=', 1) for word in found[0][len(tag):].split() if '=' in word)
+        return int(fields.get('gs', -1))
 
 
-def waiting(desk, results, work, module, dist):
-    """Host of a game of two, with a second player who joins and then lets him wait: through the set-up
-    to his own shop's Done, after which the host waits for the other."""
+def idle(desk, results, port, work, module, dist, music, **_):
+    """The idle time of every screen where the host of a game of two waits for himself or for the other
+    (IDLESCREENS), with music on or off."""
+    suffix = '' if music else 'MusicOff'
+
+    def measure(screen, check):
+        results['IdleCpu' + screen + suffix] = idle_share(desk, screen.lower(), check)
+
     desk.start_game()
-    arrive_at_menu(desk)
-    desk.click(400, 100)                            # the host icon
-    desktop.await_log(desk, 'Listening on port', what='hosting')
+    arrive_at_menu(desk, measure)
+    host(desk, port)
+    measure('Lobby', LOBBY)
     client = Client(dist, work, module)
+    desktop.games.append(client)
     try:
-        client.send('wait gs 60', 'keys 57 x5', 'wait gs 7', 'type Ann', 'say typed')
+        client.send('wait gs %d' % GS_NAME, 'type Ann', 'say typed')
         client.expect('typed')
         client.send('click 695 570', 'wait gs 3', 'click 256 156', 'wait gs 8', 'type 127.0.0.1', 'say address')
         client.expect('address')
-        client.send('keys 28', 'wait gs 1')
-        client.expect('gs 1')
+        client.send('keys %d' % KEY_RETURN, 'wait gs %d' % GS_LOBBY)
+        client.expect('gs %d' % GS_LOBBY)
         desktop.await_screen(desk, 'lobby-two', lobby_rows(2))
         desk.click(695, 570)                        # "Start Game"
-        shop_done(desk)                             # the other has not chosen yet
-        desktop.await_screen(desk, 'waiting', all_of(BOARD, lambda pic: None if not holds(pic, SHOP) else 'the shop'))
-        results['IdleCpuWaiting'] = idle_share(desk, 'waiting', BOARD)
+        desktop.await_screen(desk, 'money', MONEY)
+        measure('Money', MONEY)
+        money(desk)
+        desktop.await_screen(desk, 'warlords', WARLORDS)
+        client.send('wait gs %d' % GS_WARLORD)
+        client.expect('gs %d' % GS_WARLORD)
+        measure('Warlord', WARLORDS)
+        choose_warlord(desk)
+        # The host deploys first, with nothing bought at once done, and waits for the other's warlord.
+        desktop.await_log(desk, 'Calling PrepareDeploy(', what='the host\'s deployment done')
+        desktop.await_screen(desk, 'waiting', BOARD)
+        if client.screen() != GS_WARLORD:
+            raise Failure('the second player left the warlords before the host\'s wait for him was taken')
+        measure('Waiting', BOARD)
+        client.send('click 100 196', 'wait frames 2', 'click 625 500', 'wait gs %d' % GS_SHOP)
+        client.expect('gs %d' % GS_SHOP)
+        client.send('click 690 490')                # "Done", buying nothing
+        player = desktop.Player(desk, client, True)
+        watched = []
+
+        def progress():
+            """The day's turns, the host's ended at once; the other's first one watched, each ended."""
+            if desktop.in_unit_turn(player, desk):
+                desktop.end_turn(player, desk)
+                return 'a turn of the host ended'
+            gs = client.screen()
+            if gs == GS_UNITTURN:
+                if not watched:
+                    desktop.await_screen(desk, 'watching', WATCHING)
+                    measure('Watch', WATCHING)
+                    watched.append(True)
+                client.send('keys %d %d' % (KEY_LCONTROL, KEY_SPACE))   # his whole turn ends
+            elif gs == GS_ENDTURNCONFIRM:
+                client.send('click 400 225')        # "End Turn"
+            pic = desk.snap()
+            if holds(pic, SUMMARY):
+                desk.keep(pic, 'summary')
+                measure('Summary', SUMMARY)
+                return None
+            return 'the first day under way (the other\'s screen state %d)' % gs
+        desktop.wait_until('the first day\'s summary at the host', progress)
     finally:
         client.stop()
 
 
-def write(path, results, errors):
-    with open(path, 'a') as f:
-        for name in ('BareSdlFirstFrame', 'BareSdlSoftwareFirstFrame', 'FirstFrame', 'SplashLogo',
-                     'CloseDuringSplash', 'IdleCpuMenu', 'IdleCpuLobby', 'IdleCpuWaiting', 'PeakMemoryToUnitTurn',
-                     'PeakMemoryOverDays', 'MemoryGrowthPerDay', 'EffectsHeardMemory'):
-            if name in results:
-                f.write('player\t%s\t%.9g\t\n' % (name, results[name]))
-            else:
-                f.write('player\t%s\t0\t%s\n' % (name, errors.get(name, 'not measured')))
+# Each stage: its desk's name (the player's name too, so at most 9 letters), what it runs, with which
+# options, and the figures it measures.
+STAGES = (
+    ('startups', startups, {}, ('BareSdlFirstFrame', 'BareSdlSoftwareFirstFrame', 'FirstFrame', 'SplashLogo',
+                                'CloseDuringSplash')),
+    ('play', play, {}, ('PeakMemoryToUnitTurn',)),
+    ('days', days, {}, ('PeakMemoryOverDays', 'MemoryGrowthPerDay', 'EffectsHeardMemory')),
+    ('idle', idle, {'music': True}, tuple('IdleCpu' + s for s in IDLESCREENS)),
+    ('nomusic', idle, {'music': False}, tuple('IdleCpu' + s + 'MusicOff' for s in IDLESCREENS)),
+)
+
+
+def write(path, mode, results, errors):
+    with open(path, mode) as f:
+        for _, _, _, names in STAGES:
+            for name in names:
+                if name in results:
+                    f.write('player\t%s\t%.9g\t\n' % (name, results[name]))
+                else:
+                    f.write('player\t%s\t0\t%s\n' % (name, errors.get(name, 'not measured')))
 
 
 def main():
-    if len(sys.argv) != 8:
+    args = sys.argv[1:]
+    once = args[:1] == ['--once']
+    if once:
+        args = args[1:]
+        for k, v in ONCE.items():
+            setattr(Pace, k, v)
+    if len(args) != 7:
         print(__doc__)
         return 2
-    dist, baresdl, gorvpack, manifest, sounds, resultpath, pictures = [os.path.abspath(a) for a in sys.argv[1:]]
+    dist, baresdl, gorvpack, manifest, sounds, resultpath, pictures = [os.path.abspath(a) for a in args]
     os.makedirs(pictures, exist_ok=True)
     desktop.out = pictures
-    desktop.deadline = time.time() + OVERALL
+    # A test runner's timeout ends this with SIGTERM: the X servers and the games still go down with it.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     work = tempfile.mkdtemp(prefix='gorvanel-player-')
     results, errors = {}, {}
-    desks = []
+    end = time.time() + Pace.overall
     try:
-        module = desktop.pack_module(gorvpack, manifest, desktop.free_port(), work)
-        stages = ((startups, ('BareSdlFirstFrame', 'BareSdlSoftwareFirstFrame', 'FirstFrame', 'SplashLogo',
-                              'CloseDuringSplash'), lambda desk: startups(desk, baresdl, results)),
-                  (play, ('IdleCpuMenu', 'IdleCpuLobby', 'PeakMemoryToUnitTurn'), lambda desk: play(desk, results)),
-                  (days, ('PeakMemoryOverDays', 'MemoryGrowthPerDay', 'EffectsHeardMemory'),
-                   lambda desk: days(desk, results, sounds)),
-                  (waiting, ('IdleCpuWaiting',), lambda desk: waiting(desk, results, work, module, dist)))
-        for stage, names, run in stages:
-            desk = Desk(stage.__name__, dist, work, module)
-            desks.append(desk)
+        for name, stage, options, names in STAGES:
+            # Each stage in a folder of its own, hosting on a port free when it begins.
+            folder = os.path.join(work, name)
+            os.makedirs(folder)
+            desk = None
             try:
+                if time.time() > end:
+                    raise Failure('no time left of the %d s for every stage' % Pace.overall)
+                begun = time.time()
+                desktop.deadline = min(begun + Pace.stageseconds, end)
+                port = desktop.free_port()
+                module = desktop.pack_module(gorvpack, manifest, port, folder)
+                desk = Desk(name, dist, folder, module, options.get('music', True))
+                desktop.games[:] = [desk]
                 desk.start_x()
-                run(desk)
-            except (Failure, desktop.Failure, subprocess.SubprocessError, OSError) as e:
-                print('FAILED:', e, flush=True)
-                for name in names:
-                    errors[name] = str(e)
+                stage(desk, results, baresdl=baresdl, port=port, sounds=sounds, work=folder, module=module,
+                      dist=dist, **options)
+                print('reached: %s (%.0f s)' % (name, time.time() - begun), flush=True)
+            except Exception as e:   # noqa: BLE001  (each stage's failure is its figures' error; the next runs)
+                if not isinstance(e, (Failure, desktop.Failure)):
+                    traceback.print_exc()
+                print('FAILED: %s: %s' % (name, e), flush=True)
+                for figure in names:
+                    errors[figure] = str(e)
                 try:
-                    if desk.game and desk.game.poll() is None:
+                    if desk and desk.game and desk.game.poll() is None:
                         desk.keep(desk.snap(), 'failed')
-                except (subprocess.SubprocessError, ValueError):
+                        print('the screen: %s' % os.path.join(pictures, 'desktop-%s-failed.png' % name), flush=True)
+                except (desktop.Failure, subprocess.SubprocessError, ValueError):
                     pass
+                if desk and desk.lines():
+                    print('=== %s: debug log (last lines)\n%s' % (name, '\n'.join(desk.lines()[-20:])), flush=True)
             finally:
-                desk.stop()
+                for d in desktop.games:
+                    d.stop()
     finally:
-        for desk in desks:
-            desk.stop()
-        write(resultpath, results, errors)
+        write(resultpath, 'w' if once else 'a', results, errors)
         shutil.rmtree(work, ignore_errors=True)
     return 1 if errors else 0
 

@@ -57,7 +57,8 @@ bool ThroughLink(const std::string& root, const std::string& path)
         if (start > path.size())
             return false;
         const size_t slash = path.find('/', start);
-        at += "/" + path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        at += '/';
+        at += path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         start = slash == std::string::npos ? path.size() + 1 : slash + 1;
     }
 }

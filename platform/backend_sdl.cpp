@@ -1,7 +1,13 @@
 // The SDL2 back end: one desktop full-screen window showing the 800 x 600 frame letterboxed, or a
 // small fixed window (the updater's, the installer's) showing its frame pixel for pixel.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -24,7 +30,11 @@ int texturewidth = 0;
 int textureheight = 0;
 bool smallwindow = false;       // the mouse is reported as messages
 uint64_t lastpresent = 0;       // SDL_GetTicks64 of the last present
-uint32_t wakeevent = (uint32_t)-1;
+// The wake: any thread counts on it to end the window thread's wait. SDL's own wait is never used: it
+// wakes itself by an X event sent to the window over a second connection whenever an event is queued
+// while it waits (by any thread, its own too), and the server may take that event after the window's
+// destruction over the first connection: the X error then ends the program.
+int wakefd = -1;
 
 bool SdlStart()
 {
@@ -41,9 +51,10 @@ bool SdlStart()
         SDL_Log("SDL video: %s", SDL_GetError());
         return true;
     }
-    if (wakeevent == (uint32_t)-1)
-        wakeevent = SDL_RegisterEvents(1);
-    return false;
+    // Made once and kept for the process: a worker may still wake after a stop.
+    if (wakefd < 0)
+        wakefd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    return wakefd < 0;
 }
 
 void SdlStop()
@@ -271,18 +282,53 @@ void SdlPump()
     }
 }
 
+// The connection to the X server, whose events the wait sleeps on; -1 without a window or on another
+// video driver, where the wait looks again every few milliseconds instead.
+int DisplayConnection()
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (sdlwindow && SDL_GetWindowWMInfo(sdlwindow, &info) && info.subsystem == SDL_SYSWM_X11)
+        return ConnectionNumber(info.info.x11.display);
+#endif
+    return -1;
+}
+
 void SdlWait(int timeoutms)
 {
-    // A null event leaves what arrived in SDL's queue for the next pump.
-    SDL_WaitEventTimeout(nullptr, timeoutms);
+    constexpr int LOOKMS = 10;      // the longest sleep where the display's connection is not known
+    const uint64_t end = SDL_GetTicks64() + (uint64_t)std::max(timeoutms, 0);
+    for (;;) {
+        // What the display sent already is taken first; the sleep is for what comes after. What is
+        // taken stays in SDL's queue for the next pump.
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+            return;
+        const uint64_t now = SDL_GetTicks64();
+        if (timeoutms >= 0 && now >= end)
+            return;
+        const int display = DisplayConnection();
+        int sleepms = timeoutms < 0 ? -1 : (int)(end - now);
+        if (display < 0)
+            sleepms = sleepms < 0 ? LOOKMS : std::min(sleepms, LOOKMS);
+        pollfd ends[2] = {{wakefd, POLLIN, 0}, {display, POLLIN, 0}};
+        if (poll(ends, display < 0 ? 1 : 2, sleepms) < 0 && errno != EINTR)
+            return;
+        if (ends[0].revents & POLLIN) {
+            uint64_t count = 0;
+            (void)!read(wakefd, &count, sizeof count);
+            return;
+        }
+    }
 }
 
 void SdlWake()
 {
-    // Thread-safe: the window thread's wait returns, and the event itself is dropped by the pump.
-    SDL_Event e = {};
-    e.type = wakeevent;
-    SDL_PushEvent(&e);
+    // Thread-safe, and touches nothing of the window system.
+    const uint64_t one = 1;
+    if (wakefd >= 0)
+        (void)!write(wakefd, &one, sizeof one);
 }
 
 // The last frame presented, again: the box was drawn over the window, and with no window manager to

@@ -378,6 +378,12 @@ bool SocketListen(int s, int backlog, int* error)
     return false;
 }
 
+bool IsAddressText(const char* text)
+{
+    in_addr parsed{};
+    return text && inet_pton(AF_INET, text, &parsed) == 1;
+}
+
 bool SocketConnect(int s, const char* address, uint16_t port)
 {
     WatchedSocket* const w = FindWatched(s);

@@ -14,7 +14,9 @@ int32_t PlaceGuard(int32_t neutral, int32_t mx, int32_t my, int32_t budget, int3
 // tuning numbers, spent guard by guard) and that mine off the list. False, with only the camp number
 // changed, when no mine is left or the last record is not the neutral side.
 bool GuardNextMine();
-// A unit just deployed on (x, y) by the local player: its own camp wakes, and every camp that a short
-// flood from each of the eight squares round it reaches. Only the deploying player's machine runs it,
-// when its placement passes the door (a client's before the host's answer).
+// A unit just deployed on (x, y): its own camp wakes, and every camp that a short flood from each of
+// the eight squares round it reaches. Every machine runs it as it makes the unit (the host as it takes
+// the placement, whoever placed it, each client with the host's copy). Only the host knows which guard
+// belongs to which camp (the guards come to the clients without it), so the guards wake there, where
+// they are played.
 void AlertCampsRoundDeployment(int32_t x, int32_t y);

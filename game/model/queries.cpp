@@ -24,6 +24,11 @@ bool IsUnit(const int32_t player, const int32_t unit)
     return IsValidPlayer(player) && unit >= 0 && static_cast<size_t>(unit) < p[player].units.size();
 }
 
+bool StillInGame(const int32_t player)
+{
+    return IsValidPlayer(player) && !p[player].neutral && (p[player].warlordtype == 0 || !p[player].units.empty());
+}
+
 int32_t UnitIdAt(const int32_t x, const int32_t y)
 {
     for (const Player& player : p)

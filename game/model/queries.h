@@ -10,6 +10,9 @@ struct UnitRef {
 bool InBounds(int32_t x, int32_t y);    // (x, y) lies on the map
 bool IsValidPlayer(int32_t player);     // 0 <= player < number of records in p
 bool IsUnit(int32_t player, int32_t unit); // player is valid and 0 <= unit < his number of units
+// A player of the game still in it: a human whose warlord has not fallen (one still choosing his has no
+// units yet). Not the neutral side, nor an index that names no record.
+bool StillInGame(int32_t player);
 bool IsSquareExplored(int32_t player, int32_t x, int32_t y);   // on the map and explored (player unused)
 int32_t UnitIdAt(int32_t x, int32_t y); // id of the first unit on (x, y) (players, then units, in order); -1 none
 UnitRef FindUnit(int32_t id);           // the unit with that id, searched in the same order; (-1, -1) none

@@ -15,3 +15,8 @@ void DeclareWinner(const int32_t winner)
     gamewon = 1;
     gs = GAME_VICTORY;
 }
+
+void EndWithoutWinner()
+{
+    gamewon = 1;
+}

@@ -1,6 +1,5 @@
 #include "game/net/door.h"
 
-#include "game/model/camps.h"
 #include "game/model/cast.h"
 #include "game/model/catalogue.h"
 #include "game/model/ids.h"
@@ -42,11 +41,8 @@ int32_t Deploy(int32_t player, int32_t type, int32_t x, int32_t y)
         debuglog << "ERROR: Unit type " << type << " is not placed from a client.\n";
         return REFUSED_HOSTONLY;
     }
-    const int32_t acted = Act(BuildDeployUnit(player, type, unitidhigh * 256 + unitidlow, x, y), player);
-    // The camps round it wake on this machine alone, a client's at once, before the host answers.
-    if (!ActRefused(acted))
-        AlertCampsRoundDeployment(x, y);
-    return acted;
+    // The camps round it wake where the unit is made, by the placement's handler on every machine.
+    return Act(BuildDeployUnit(player, type, unitidhigh * 256 + unitidlow, x, y), player);
 }
 
 int32_t ActingPlayer()

@@ -28,7 +28,7 @@ inline bool ActRefused(int32_t acted) { return acted > ACT_DONE; }
 int32_t ActingPlayer();
 // The placement of a bought unit of type at (x, y) by player: on the host the unit stands there when
 // it answers ACT_DONE; a client's comes with the host's copy. A type no client hears of is refused on one.
-// Unless refused, the camps round the square wake on this machine (AlertCampsRoundDeployment).
+// The camps round the square wake where the unit is made (AlertCampsRoundDeployment).
 int32_t Deploy(int32_t player, int32_t type, int32_t x, int32_t y);
 // The request of a cast of spell by unit (cp, cu) at (a, b): a unit (player, index) or a square, by the
 // spell's target kind.

@@ -18,12 +18,16 @@ std::string JoinFailureCause(const std::string& address, int error)
     // Every cause below names the address: without one there would be no subject.
     if (address.find_first_not_of(' ') == std::string::npos)
         return "No address was typed: type the address of the host's computer.";
+    // Whatever the system called it, text that is no address cannot have been reached or refused.
+    if (!IsAddressText(address.c_str()))
+        return address + " is not an address: the host's address is four numbers from 0 to 255 with dots between "
+                         "them, as his lobby shows it.";
     switch (error) {
     case NETERR_REFUSED:
         return "Nobody is hosting a game at " + address + ".";
     case NETERR_UNREACHABLE:
     case NETERR_NETDOWN:
-    case NETERR_BADADDRESS:
+    case NETERR_BADADDRESS:     // an address of the right form that no connection can use
         return address + " cannot be reached: check the address and the network.";
     case NETERR_TIMEDOUT:
         return "No answer from " + address + ".";

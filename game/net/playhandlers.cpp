@@ -7,6 +7,7 @@
 
 #include "game/magic/targets.h"
 #include "game/model/announce.h"
+#include "game/model/camps.h"
 #include "game/model/cast.h"
 #include "game/model/catalogue.h"
 #include "game/model/combat.h"
@@ -199,6 +200,9 @@ Refusal ObeyDeployUnit(const Incoming& in)
         SendToPlayer(BuildDeployUnit(unit.player, unit.type, p[unit.player].units[u].id, unit.x, unit.y), -1);
     if (update)
         UpdateUnit(unit.player, u);
+    // The camps round it wake here as on every client, whoever placed it: the guards the host plays
+    // act on what a client's placement woke.
+    AlertCampsRoundDeployment(unit.x, unit.y);
     AnnounceMinimap(YouToInt());
     return REFUSED_NONE;
 }
@@ -221,6 +225,7 @@ Refusal FollowDeployUnit(const Incoming& in)
     } else {
         if (turnholder == unit.player)
             UpdateUnit(unit.player, u);
+        AlertCampsRoundDeployment(unit.x, unit.y);
         if (unit.player == YouToInt()) {
             SpendBought(unit.player, unit.type);
             gs = GAME_PREPAREDEPLOY;    // his deployment goes on

@@ -4,6 +4,7 @@
 
 #include "game/model/announce.h"
 #include "game/model/localplayer.h"
+#include "game/model/queries.h"
 #include "game/model/state.h"
 #include "game/model/states.h"
 #include "game/model/strids.h"
@@ -156,6 +157,15 @@ void OnRead(int32_t socket)
     ReceiveBytes(socket, buffer, (size_t)n);
 }
 
+// Another human than the host's own and the one leaving is still in the game (his warlord stands).
+bool RivalStandsBesides(int32_t leaving)
+{
+    for (int32_t i = 0; i < (int32_t)p.size(); i++)
+        if (i != leaving && i != YouToInt() && StillInGame(i))
+            return true;
+    return false;
+}
+
 void OnClose(int32_t socket, uint32_t error)
 {
     const bool pending = ishost && IsPendingSocket(socket);
@@ -210,6 +220,14 @@ void OnClose(int32_t socket, uint32_t error)
     debuglog << "=========PLAYER LEAVES GAME=========\n";
     CloseConnection(socket);
     const std::string name = p[player].name;
+    // No rival of the host left in the game, it ends here at once, whoever's turn it is: won while the
+    // host's warlord stands, else over. Ended first, so that no turn passes on as he goes.
+    const bool last = !lobby && !RivalStandsBesides(player);
+    const bool won = last && StillInGame(YouToInt());
+    if (won)
+        DeclareWinner(YouToInt());
+    else if (last)
+        EndWithoutWinner();
     // His turn, if it was his, passes on once (inside DropPlayerUnits, while the indexes the next-turn
     // message carries are still the ones the clients hold); the erase and the drop message come after.
     currplayer = DropPlayerUnits(player);
@@ -217,6 +235,16 @@ void OnClose(int32_t socket, uint32_t error)
     SendToPlayer(BuildDropPlayer(player), -1);
     if (lobby) {
         AnnounceFeed(YouToInt(), name + " has left the game.");
+        return;
+    }
+    // The others still connected (whose warlords fell) hear the win, or see the host leave the game.
+    if (won)
+        SendToPlayer(BuildWinner(YouToInt()), -1);
+    if (last) {
+        debuglog << "The last rival left: the game is " << (won ? "won" : "over") << ".\n";
+        const std::string gone = "A player has left the game.  No other player is left in it.";
+        AnnounceError(name + " has left the game.", won ? gone : gone + "\n\nThis game is over.",
+                      won ? GAME_VICTORY : GAME_LEAVEGAME);
         return;
     }
     // Shown last: passing the turn on may have changed the screen, and the notice returns to that one.

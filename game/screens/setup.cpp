@@ -71,8 +71,9 @@ bool SelectMoneyFrame()
     EndText();
     for (int32_t k = 0; k < MONEYCHOICES; k++) {
         const int32_t fifths = FIRSTFIFTHS + FIFTHSSTEP * k;
-        DrawTextButton(300, 100 + 100 * k, "$" + std::to_string(fifths * 5), SetStartMoney, fifths, 0,
-                       buttonstates[BUTTON_MONEY + k], 1);
+        std::string sum = "$";      // appended, not "$" + ...: GCC 12 misreads that as an overlap
+        sum += std::to_string(fifths * 5);
+        DrawTextButton(300, 100 + 100 * k, sum, SetStartMoney, fifths, 0, buttonstates[BUTTON_MONEY + k], 1);
     }
     EndFrame();
     return false;

@@ -51,8 +51,9 @@ void DrawSelectedType(int32_t t)
     DrawStripA(RULEX, 305, RULEWIDTH);
     BeginText(FONT_MEDIUM);
     DrawShadowText(83, 175, 220, 20, TypeText(t + STR_UNITNAME), COLOUR_WHITE, TEXT_SINGLELINE | TEXT_VCENTRE | TEXT_LEFT);
-    DrawShadowText(300, 175, 73, 20, "$" + std::to_string(GetResNumber((uint32_t)(t + STR_UNITCOST))), COLOUR_PRICE,
-                   FORMAT_RIGHTLINE);
+    std::string price = "$";    // appended, not "$" + ...: GCC 12 misreads that as an overlap
+    price += std::to_string(GetResNumber((uint32_t)(t + STR_UNITCOST)));
+    DrawShadowText(300, 175, 73, 20, price, COLOUR_PRICE, FORMAT_RIGHTLINE);
     EndText();
     DrawTypeAbilityRow(237, t, "\xB7 ABILITIES \xB7");
     DrawTypeSpellRow(313, t, "\xB7 SPELLS \xB7");

@@ -78,7 +78,10 @@ bool HasAbility(const Unit& u)
 std::string HealthLine(const int32_t player, const int32_t unit, uint32_t* colour)
 {
     const Unit& u = p[player].units[unit];
-    std::string line = "(" + std::to_string(u.hp) + " health remaining)";
+    // Appended piece by piece: GCC 12 misreads a literal put before a number's text as an overlap.
+    std::string line = "(";
+    line += std::to_string(u.hp);
+    line += " health remaining)";
     *colour = COLOUR_WHITE;
     if (GetStat(player, unit, STAT_ACTIONS) < 1) {
         line += " (Stunned!)";

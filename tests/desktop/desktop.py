@@ -25,6 +25,7 @@ picture held what it must; otherwise the state waited for, what was seen instead
 (desktop-<player>-failed.png) and the programs' logs.
 """
 import os
+import random
 import re
 import shutil
 import signal
@@ -40,6 +41,7 @@ from pictures import *  # noqa: E402,F401,F403  (the screens and their checks)
 
 OVERALL = 1700          # seconds for the whole run; the test runner allows 1800
 POLL = 0.1              # seconds between two looks at a state that does not hold yet
+TOOL = 120              # seconds a helper program (xwininfo, xdotool, import, gorvpack) may take
 STR_PORT = 50003        # the string module's TCP port
 
 
@@ -68,6 +70,31 @@ def wait_until(what, look):
         time.sleep(POLL)
 
 
+def run_tool(command, **options):
+    """Runs a helper program to its end, which must come within TOOL seconds."""
+    try:
+        return subprocess.run(command, timeout=TOOL, **options)
+    except subprocess.TimeoutExpired:
+        raise Failure('%s did not end within %d s' % (' '.join(command), TOOL)) from None
+
+
+def answers(xvfb, number):
+    """True once the server answers on its display, within 30 s; false when it ended (the number was
+    taken) or the display answers from another server (whose pid the lock file holds)."""
+    end = time.time() + 30
+    while time.time() < end and xvfb.poll() is None:
+        try:
+            with open('/tmp/.X%d-lock' % number) as lock:
+                ours = lock.read().strip() == str(xvfb.pid)
+        except OSError:
+            ours = False
+        if ours and run_tool(['xwininfo', '-root', '-display', ':%d' % number], stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL).returncode == 0:
+            return True
+        time.sleep(POLL)
+    return False
+
+
 class Desk:
     """One player's machine: its X server, folder and program."""
 
@@ -90,15 +117,20 @@ class Desk:
         self.display = None
 
     def start_x(self, *options):
-        r, w = os.pipe()
-        self.xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(w), '-screen', '0', '%dx%dx24' % (WIDTH, HEIGHT),
-                                      '-nolisten', 'tcp'] + list(options), pass_fds=(w,), stderr=subprocess.DEVNULL)
-        os.close(w)
-        with os.fdopen(r) as f:
-            number = f.readline().strip()
-        if not number:
-            raise Failure('Xvfb gave no display for %s' % self.name)
-        self.display = ':' + number
+        """An X server of the desk's own, on a display drawn at random as tests/play/withx.sh draws them
+        (a server choosing the lowest free number can take one that a server still ending holds, which
+        then removes the new one's way in): a number that is taken ends the server at once, and another
+        is drawn. The server never resets, so the probe that saw it answer cannot turn the game away."""
+        for _ in range(5):
+            number = random.randrange(200, 1000)
+            xvfb = subprocess.Popen(['Xvfb', ':%d' % number, '-screen', '0', '%dx%dx24' % (WIDTH, HEIGHT),
+                                     '-nolisten', 'tcp', '-noreset'] + list(options), stderr=subprocess.DEVNULL)
+            if answers(xvfb, number):
+                self.xvfb, self.display = xvfb, ':%d' % number
+                return
+            xvfb.kill()
+            xvfb.wait()
+        raise Failure('Xvfb gave no display that answers for %s' % self.name)
 
     def env(self):
         e = dict(os.environ)
@@ -126,7 +158,7 @@ class Desk:
     # pointer was in the frame that reads it.
     def xdo(self, *args):
         self.running()
-        subprocess.run(['xdotool'] + [str(a) for a in args], env=self.env(), check=True)
+        run_tool(['xdotool'] + [str(a) for a in args], env=self.env(), check=True)
 
     def click(self, x, y):
         self.xdo('mousemove', x, y, 'sleep', 0.15, 'click', 1, 'sleep', 0.15)
@@ -144,8 +176,8 @@ class Desk:
         self.xdo('type', '--delay', 80, text)
 
     def snap(self):
-        raw = subprocess.run(['import', '-display', self.display, '-window', 'root', '-depth', '8', 'rgb:-'],
-                             check=True, env=self.env(), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+        raw = run_tool(['import', '-display', self.display, '-window', 'root', '-depth', '8', 'rgb:-'],
+                       check=True, env=self.env(), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
         return Picture(raw)
 
     def keep(self, pic, stage):
@@ -245,10 +277,22 @@ def pack_module(gorvpack, manifest, port, work):
     with open(copy, 'w', encoding='utf-8') as f:
         f.writelines(lines)
     module = os.path.join(work, 'Tessarine.dll')
-    packed = subprocess.run([gorvpack, copy, module], stderr=subprocess.PIPE, text=True)
+    packed = run_tool([gorvpack, copy, module], stderr=subprocess.PIPE, text=True)
     if packed.returncode:
         raise Failure('gorvpack could not pack the test\'s string module: %s' % packed.stderr.strip())
     return module
+
+
+def await_hosting(host, port):
+    """Waits until the host's game listens on the port; a port taken by another program fails at once."""
+    def hosting():
+        log = host.lines()
+        if 'Listening on port %d' % port in log:
+            return None
+        if any(line.startswith("ERROR: Couldn't bind") or line.startswith("ERROR: Couldn't listen") for line in log):
+            raise Failure('port %d is in use: %s cannot host a game on it' % (port, host.name))
+        return 'no "Listening on port %d" in its log' % port
+    wait_until('%s hosting on port %d' % (host.name, port), hosting)
 
 
 # Whose turn it is, as the logs tell it. The host names each turn's player ("Found next player"); a
@@ -355,15 +399,7 @@ def gather(desks, port):
     """The host opens a game; the others join it by address; they chat in the lobby."""
     host = desks[0]
     host.click(400, 100)                            # the host icon
-
-    def hosting():
-        log = host.lines()
-        if 'Listening on port %d' % port in log:
-            return None
-        if any(line.startswith("ERROR: Couldn't bind") or line.startswith("ERROR: Couldn't listen") for line in log):
-            raise Failure('port %d is in use: %s cannot host a game on it' % (port, host.name))
-        return 'no "Listening on port %d" in its log' % port
-    wait_until('%s hosting on port %d' % (host.name, port), hosting)
+    await_hosting(host, port)
     await_screen(host, 'lobby', lobby_rows(1))
     for i, d in enumerate(desks[1:], 1):
         d.click(256, 156)                           # the join icon

@@ -17,8 +17,9 @@ cleanup() {
 trap cleanup EXIT
 
 . "$(dirname "$0")/../play/players.sh"
+. "$(dirname "$0")/../play/waits.sh"
 
-port=$((20000 + $$ % 30000))
+port=$(free_port)
 setup host
 echo "port $port" >> "$work/host/ctl/commands"
 start host
@@ -31,7 +32,7 @@ if [ $status -ne 0 ]; then
     echo "=== host: debug log (last lines)"; tail -n 40 "$work/host/debug.txt" 2>/dev/null
     exit 1
 fi
-wait "$pid_host"
+await_end 60 "$pid_host" "the host to end on quit"
 rc=$?
 [ "$rc" -eq 0 ] || { echo "the host ended with $rc"; status=1; }
 [ ! -s "$work/host/stderr.txt" ] || { echo "the host wrote to stderr:"; cat "$work/host/stderr.txt"; status=1; }

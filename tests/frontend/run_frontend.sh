@@ -20,6 +20,7 @@ cleanup() {
 trap cleanup EXIT
 
 . "$(dirname "$0")/../play/players.sh"
+. "$(dirname "$0")/../play/waits.sh"
 
 send() {
     who=$1
@@ -52,7 +53,7 @@ expect() {
 }
 
 # Sends a wait and expects its answer.
-await() {
+await_state() {
     who=$1
     shift
     send "$who" wait "$@"
@@ -64,7 +65,7 @@ setup client
 start host
 start client
 
-port=$((20000 + $$ % 30000))
+port=$(free_port)
 # The intro ends at a key (Space, held for a few reads), or by itself after a while: each program was
 # told before it started (players.sh), and says so from its first frame.
 for who in host client; do
@@ -72,7 +73,7 @@ for who in host client; do
 done
 for who in host client; do
     expect $who gs 60
-    await $who gs 7
+    await_state $who gs 7
     send $who shot "$shots/frontend-$who-name.png"
 done
 send host type Hal
@@ -81,21 +82,21 @@ for who in host client; do
     send $who say typed
     expect $who typed
     send $who click 695 570
-    await $who gs 3
+    await_state $who gs 3
 done
 
 # The host hosts; the client joins by address.
 send host click 400 100
-await host gs 1
+await_state host gs 1
 send client click 256 156
-await client gs 8
+await_state client gs 8
 send client type 127.0.0.1
 send client say address
 expect client address
 send client keys 28
-await client gs 1
-await host players 2
-await client players 2
+await_state client gs 1
+await_state host players 2
+await_state client players 2
 
 # A chat line each way: typed, then sent with Enter once every character is in.
 chat() {
@@ -107,20 +108,20 @@ chat() {
     send "$who" keys 28
 }
 chat client Hello from Ann
-await host feed Ann: Hello from Ann
+await_state host feed Ann: Hello from Ann
 chat host Welcome, Ann
-await client feed Hal: Welcome, Ann
-await host feed Hal: Welcome, Ann
+await_state client feed Hal: Welcome, Ann
+await_state host feed Hal: Welcome, Ann
 send host shot "$shots/frontend-host-lobby.png"
 send client shot "$shots/frontend-client-lobby.png"
 expect client "shot $shots/frontend-client-lobby.png"
 
 # The host starts the game and chooses the start money; the map is made, sent and guarded.
 send host click 695 570
-await host gs 50
+await_state host gs 50
 send host click 400 125
-await host gs 15
-await client gs 15
+await_state host gs 15
+await_state client gs 15
 send host say warlords
 send client say warlords
 expect host warlords
@@ -134,7 +135,7 @@ send host quit
 status=0
 for who in client host; do
     eval "pid=\$pid_$who"
-    wait "$pid"
+    await_end 60 "$pid" "$who to end on quit"
     rc=$?
     [ "$rc" -eq 0 ] || { echo "$who ended with $rc"; status=1; }
     [ ! -e "$work/$who/debug.txt" ] || { echo "$who left its debug log"; tail -n 20 "$work/$who/debug.txt"; status=1; }

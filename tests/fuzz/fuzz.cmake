@@ -66,7 +66,7 @@ ${rows}};
   target_include_directories(fuzz_seed_tests PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
   target_link_libraries(fuzz_seed_tests PRIVATE ${libs} GTest::gtest GTest::gtest_main)
   target_compile_definitions(fuzz_seed_tests PRIVATE GORV_FUZZ_SEEDS="${seeds}")
-  gtest_discover_tests(fuzz_seed_tests DISCOVERY_TIMEOUT 60 PROPERTIES ${gorvsuite})
+  gtest_discover_tests(fuzz_seed_tests DISCOVERY_TIMEOUT 60 PROPERTIES ${gorvsuite} TIMEOUT ${gorv_case_limit})
 
   gorv_require_program(GORV_CLANGXX clang clang++ clang++-14)
   gorv_require_program(GORV_CLANG clang clang clang-14)
@@ -110,13 +110,14 @@ ${rows}};
     USES_TERMINAL_BUILD OFF)
 
   # Each runs from its seeds (read-only) and the build tree's corpus, where new inputs go; an input
-  # that fails is kept under artifacts/.
+  # that fails is kept under artifacts/. run-fuzz.sh holds it to its fuzzing time and five minutes more;
+  # ctest allows it the longest a test may have (tests/limits), as `make fuzz` gives each more time.
   foreach(name ${names})
     get_property(seconds GLOBAL PROPERTY GORV_FUZZ_SECONDS_${name})
     add_test(NAME ${name}_fuzz
       COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/run-fuzz.sh ${fuzzbuild}/tests/fuzz/${name}_fuzz ${seconds}
               ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name} ${seeds}/${name}
               ${CMAKE_CURRENT_BINARY_DIR}/artifacts/${name}-)
-    set_tests_properties(${name}_fuzz PROPERTIES LABELS fuzz)
+    set_tests_properties(${name}_fuzz PROPERTIES LABELS fuzz TIMEOUT 2700)
   endforeach()
 endfunction()

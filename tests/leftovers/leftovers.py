@@ -16,6 +16,7 @@
       over a process of the build tree that started before the suite and one that is none of ours.
 """
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -49,6 +50,12 @@ def inside(path, tree):
     return path == tree or path.startswith(tree + '/')
 
 
+def names(word, tree):
+    """The word names the tree or a path in it, not a tree beside it whose name begins alike (a second
+    build tree, build/test2 beside build/test, whose suite may run at the same time)."""
+    return re.search(re.escape(tree) + '(?![^/])', word) is not None
+
+
 def read(pid, what):
     try:
         if what in ('exe', 'cwd'):
@@ -67,7 +74,7 @@ def why_ours(pid, tree, marker):
     cwd = read(pid, 'cwd')
     if cwd and inside(cwd, tree):
         return 'it runs in ' + cwd
-    if any(tree in word for word in read(pid, 'cmdline') or []):
+    if any(names(word, tree) for word in read(pid, 'cmdline') or []):
         return 'its command line names the build tree'
     if marker in (read(pid, 'environ') or []):
         return 'its environment holds ' + marker
@@ -160,6 +167,7 @@ def selftest(tree):
                     'carries the marker',
             }
             strange = leave(elsewhere)
+            beside = leave(elsewhere, argv=[sys.executable, '-c', 'import time; time.sleep(60)', here + '2/tests'])
             run = subprocess.run([sys.executable, me, 'check', state, here, marker, '0'],
                                  stdout=subprocess.PIPE, text=True)
             print(run.stdout, end='')
@@ -172,7 +180,8 @@ def selftest(tree):
                 if pid not in named:
                     print('the check missed pid %d, which %s' % (pid, what))
                     failed = 1
-            for pid, what in ((older, 'started before the suite'), (strange, 'is none of the suite\'s')):
+            for pid, what in ((older, 'started before the suite'), (strange, 'is none of the suite\'s'),
+                              (beside, 'names a build tree beside this one')):
                 if pid in named:
                     print('the check named pid %d, which %s' % (pid, what))
                     failed = 1

@@ -27,23 +27,17 @@ dir="$HOME/Games/My Gorvanel"
     cd "$4" || exit 2
     # The ids of the top-level windows with that name, one a line.
     windows() { xwininfo -root -children | sed -n "s/^ *\(0x[0-9a-f]*\) \"$1\".*/\1/p"; }
-    wait_for() {   # wait_for <name>: until a window of that name is up; prints its id
-        i=0
-        while [ -z "$(windows "$1")" ]; do
-            i=$((i + 1))
-            if [ $i -gt 1200 ] || ! kill -0 $pid 2>/dev/null; then
-                echo "waited in vain for the window \"$1\"" >&2; kill $pid 2>/dev/null; exit 1
-            fi
-            sleep 0.1
-        done
+    . "$5/boxplace.sh"
+    . "$5/waits.sh"
+    up() { [ -n "$(windows "$1")" ] || ended $pid; }
+    wait_for() {   # wait_for <name>: until a window of that name shows; prints its id
+        await 120 "the window \"$1\"" up "$1" && [ -n "$(windows "$1")" ] || { kill $pid 2>/dev/null; exit 1; }
+        await 30 "the window \"$1\" to show" viewable "$(windows "$1" | head -n 1)" || { kill $pid; exit 1; }
         sleep 0.5
         windows "$1" | head -n 1
     }
-    wait_gone() {  # wait_gone <name>
-        while [ -n "$(windows "$1")" ]; do sleep 0.1; done
-        sleep 0.3
-    }
-    . "$5/boxplace.sh"
+    # gone <name> <id>: no window of that name has that id (the next box, of another name, may).
+    gone() { ! windows "$1" | grep -qx "$2"; }
     # A window shows only what it drew, whatever lay over it before: the installer window around a box,
     # pixel for pixel as pictured before the box opened, but for the button clicked (pressed now).
     only_own() {   # only_own <box> <picture of the window before> <the button clicked: x0,y0 x1,y1>
@@ -60,8 +54,8 @@ dir="$HOME/Games/My Gorvanel"
         box=$(wait_for "$1") || exit 1
         import -window root "$out/$2"
         whole_and_centred "$box" "\"$1\"" || { kill $pid; exit 1; }
-        xdotool windowfocus "$box" key Return
-        wait_gone "$1"
+        press "$box" Return "the box \"$1\" to close" gone "$1" "$box" || { kill $pid; exit 1; }
+        sleep 0.3
     }
     click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.4; }
 
@@ -72,7 +66,7 @@ dir="$HOME/Games/My Gorvanel"
     import -window "$win" "$out/install_screen0.png"
     click 200 220                                   # Install
     import -window "$win" "$out/install_screen2.png"
-    xdotool windowfocus "$win"
+    focus_on "$win" || { kill $pid; exit 1; }
     click 360 227                                   # into the edit box, after the text
     xdotool key End
     for i in $(seq 17); do xdotool key BackSpace; done
@@ -81,7 +75,7 @@ dir="$HOME/Games/My Gorvanel"
     xdotool type --delay 20 "$system"
     click 300 295                                   # Install
     answer "Error" install_refused.png
-    xdotool windowfocus "$win"
+    focus_on "$win" || { kill $pid; exit 1; }
     click 360 227
     xdotool key End
     for i in $(seq ${#system}); do xdotool key BackSpace; done
@@ -93,15 +87,11 @@ dir="$HOME/Games/My Gorvanel"
     answer "Success!" install_success.png
     import -window "$win" "$out/install_screen1.png"
     click 200 220                                   # Play: the installer closes
-    wait $pid || exit 1
+    await_end 60 $pid "the installer to close after Play" || exit 1
 
     # The game, started from its directory, reaches its intro.
-    i=0
-    until grep -q "Start-up finished." "$dir/debug.txt" 2>/dev/null; do
-        i=$((i + 1))
-        [ $i -gt 600 ] && { echo "the installed game did not reach its intro"; exit 1; }
-        sleep 0.2
-    done
+    started() { grep -q "Start-up finished." "$dir/debug.txt" 2>/dev/null; }
+    await 120 "the installed game to reach its intro" started || exit 1
     echo "the installed game reached its intro:"
     tail -n 3 "$dir/debug.txt"
     game=
@@ -110,14 +100,20 @@ dir="$HOME/Games/My Gorvanel"
     done
     [ -n "$game" ] || { echo "the game is not running from its directory"; exit 1; }
     kill -TERM "$game"
-    while kill -0 "$game" 2>/dev/null; do sleep 0.1; done
+    await 60 "the installed game to end on SIGTERM" ended "$game" || { kill -9 "$game"; exit 1; }
 
     ./installer > ../installer2.log 2>&1 &
     pid=$!
     win=$(wait_for "Gorvanel Setup") || exit 1
     import -window "$win" "$out/uninstall_screen1.png"
-    xdotool mousemove --window "$win" 200 270; sleep 0.4
-    import -window "$win" "$out/uninstall_pointed.png"
+    # The pointer, left over Play by the first run, moves to Uninstall: the picture is taken once the
+    # window shows it there, as it stays under the boxes that follow the click.
+    xdotool mousemove --window "$win" 200 270
+    pointed() {
+        import -window "$win" "$out/uninstall_pointed.png" &&
+            [ "$(compare -metric AE "$out/uninstall_screen1.png" "$out/uninstall_pointed.png" null: 2>&1)" != 0 ]
+    }
+    await 30 "the window to show the pointer over Uninstall" pointed || { kill $pid; exit 1; }
     xdotool click 1                                 # Uninstall
     answer "Confirm uninstall" uninstall_confirm.png
     box=$(wait_for "Success") || exit 1
@@ -125,7 +121,7 @@ dir="$HOME/Games/My Gorvanel"
     answer "Success" uninstall_success.png
     import -window "$win" "$out/uninstall_screen0.png"
     click 200 320                                   # Quit
-    wait $pid
+    await_end 60 $pid "the installer to end on Quit"
 ' sh "$out" "$typed" "$dir" "$work/setup" "$(cd "$(dirname "$0")" && pwd)"
 rc=$?
 cat "$work/installer1.log" "$work/installer2.log" 2>/dev/null

@@ -6,6 +6,7 @@
 #                  (answered "gs 60")
 #   start WHO      starts his program in the background there (its output in stdout.txt and
 #                  stderr.txt); its process id is in $pid_WHO
+#   free_port      prints a TCP port for the game, free when drawn
 setup() {
     mkdir -p "$work/$1/ctl"
     for f in "$dist"/*; do
@@ -22,4 +23,21 @@ start() {
     (cd "$work/$1" && GORVANEL_HEADLESS=1 GORVANEL_CONTROL="$work/$1/ctl" exec ./Gorvanel >stdout.txt 2>stderr.txt) &
     eval "pid_$1=$!"
     pids="$pids $!"
+}
+
+# Drawn at random below the ports the system hands out to connections (32768 up), and drawn again while
+# something listens there: two runs side by side, or a game on this machine, rarely draw the same.
+free_port() {
+    python3 -c '
+import random, socket
+for _ in range(100):
+    port = random.randrange(20000, 32768)
+    with socket.socket() as s:
+        try:
+            s.bind(("", port))
+        except OSError:
+            continue
+    print(port)
+    break
+'
 }

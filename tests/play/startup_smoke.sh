@@ -15,25 +15,22 @@ trap cleanup EXIT
 for f in "$dist"/*; do
     case $(basename "$f") in debug.txt|gorvanel.ini) ;; *) ln -s "$f" "$work/" ;; esac
 done
+. "$(dirname "$0")/waits.sh"
 cd "$work" || exit 2
 
 GORVANEL_HEADLESS=1 ./Gorvanel 2>stderr.txt &
 pid=$!
-i=0
-until grep -q '^Start-up finished\.$' debug.txt 2>/dev/null; do
-    i=$((i + 1))
-    if [ $i -gt 600 ] || ! kill -0 "$pid" 2>/dev/null; then
-        echo "start-up did not finish"
-        cat stderr.txt
-        [ -f debug.txt ] && tail -n 30 debug.txt
-        exit 1
-    fi
-    sleep 0.1
-done
+finished() { grep -q '^Start-up finished\.$' debug.txt 2>/dev/null || ended "$pid"; }
+if ! await 60 "start-up to finish" finished || ! grep -q '^Start-up finished\.$' debug.txt; then
+    echo "start-up did not finish"
+    cat stderr.txt
+    [ -f debug.txt ] && tail -n 30 debug.txt
+    exit 1
+fi
 # Let the screens run some frames, then ask the program to end.
 sleep 0.3
 kill -TERM "$pid"
-wait "$pid"
+await_end 60 "$pid" "the game to end on SIGTERM"
 rc=$?
 pid=""
 status=0

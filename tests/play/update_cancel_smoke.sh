@@ -53,28 +53,6 @@ server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Trickle)
 print("port", server.server_address[1], flush=True)
 server.serve_forever()
 PY
-# What a window manager sends when the user clicks a window's close box: WM_DELETE_WINDOW.
-cat > "$work/close.py" <<'PY'
-import ctypes, sys
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XFlush.argtypes = [ctypes.c_void_p]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-class ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 24)]
-display = x.XOpenDisplay(None)
-window = int(sys.argv[1], 16)
-event = ClientMessage(type=33, window=window, format=32)
-event.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
-event.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
-x.XSendEvent(display, window, 0, 0, ctypes.byref(event))
-x.XFlush(display)
-PY
 python3 -u "$work/server.py" > "$work/server.log" 2>&1 &
 server=$!
 use_server "$work/server.log"
@@ -85,19 +63,13 @@ for how in SIGTERM close; do
         cd "$3" || exit 2
         ./update > ../update.out 2>&1 &
         pid=$!
+        . "$5/waits.sh"
         window() { xwininfo -root -children | sed -n "s/^ *\(0x[0-9a-f]*\) \"Gorvanel Update\".*/\1/p" | head -n 1; }
-        # Waits (a tenth of a second at a time, up to a minute of waiting) until the command succeeds.
-        await() {
-            what=$1; shift
-            i=0
-            until "$@"; do
-                i=$((i + 1)); [ $i -gt 600 ] && { echo "$what"; kill $pid; exit 1; }
-                sleep 0.1
-            done
-        }
+        # Each step waits up to a minute for what it needs.
+        step() { await 60 "$@" || { kill $pid; exit 1; }; }
         win=
         shown() { win=$(window); [ -n "$win" ] && xwininfo -id "$win" | grep -q IsViewable; }
-        await "no window" shown
+        step "the window of the updater" shown
         requests() { grep -c "^GET .*PKG.000" "$serverlog"; }
         before=$(requests)
         # Update is clicked again every two seconds until the download begins: a click that came before
@@ -109,20 +81,19 @@ for how in SIGTERM close; do
             clicks=$((clicks + 1))
             return 1
         }
-        await "the download never began" began
+        step "the download to begin" began
         request=$(sed -n "s/^GET \([0-9]*\) .*PKG.000.*/\1/p" "$serverlog" | tail -n 1)
         trickled() { grep -q "^SENT $request 2\$" "$serverlog"; }
-        await "no byte of the file came" trickled
+        step "a byte of the file" trickled
         if [ "$how" = SIGTERM ]; then kill -TERM $pid; else python3 "$closer" "$win"; fi
         # Without the stop the transfer would go on for 1000 s or until its stall limit: a minute is
         # only a guard against a hang, and the log below tells how it ended.
-        ended() { ! kill -0 $pid 2>/dev/null; }
-        await "the updater did not stop" ended
+        step "the updater to stop" ended $pid
         wait $pid
         rc=$?
         echo "$how: the updater ended with $rc"
         exit $rc
-    ' sh "$how" "$work/server.log" "$work/game" "$work/close.py" || { cat "$work/update.out"; exit 1; }
+    ' sh "$how" "$work/server.log" "$work/game" "$(cd "$(dirname "$0")" && pwd)/wmclose.py" "$(cd "$(dirname "$0")" && pwd)" || { cat "$work/update.out"; exit 1; }
     grep -q "PKG.000.*(cancelled)" "$work/game/update.log" || { echo "$how: the download was not cancelled"; cat "$work/game/update.log"; exit 1; }
     grep -q "The update was cancelled" "$work/game/update.log" || { cat "$work/game/update.log"; exit 1; }
     rm "$work/game/update.log"

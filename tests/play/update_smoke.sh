@@ -45,14 +45,14 @@ use_server "$work/server.log"
     pid=$!
     # The ids of the top-level windows named "Gorvanel Update" (the window and the box), one a line.
     windows() { xwininfo -root -children | sed -n "s/^ *\(0x[0-9a-f]*\) \"Gorvanel Update\".*/\1/p"; }
-    wait_for() {   # wait_for <count>: until that many windows are up
-        i=0
-        while [ "$(windows | wc -l)" -ne "$1" ]; do
-            i=$((i + 1))
-            if [ $i -gt 300 ] || ! kill -0 $pid 2>/dev/null; then
-                echo "waited in vain for $1 window(s)"; kill $pid 2>/dev/null; exit 1
-            fi
-            sleep 0.1
+    . "$3/boxplace.sh"
+    . "$3/waits.sh"
+    count() { [ "$(windows | wc -l)" -eq "$1" ] || ended $pid; }
+    wait_for() {   # wait_for <count>: until that many windows are up, each of them showing
+        await 30 "$1 window(s) of the updater" count "$1" && [ "$(windows | wc -l)" -eq "$1" ] ||
+            { kill $pid 2>/dev/null; exit 1; }
+        for w in $(windows); do
+            await 30 "the window $w to show" viewable "$w" || { kill $pid; exit 1; }
         done
         sleep 0.5
     }
@@ -65,13 +65,12 @@ use_server "$work/server.log"
     box=$(windows | grep -v "^$win\$")
     echo "the box: $box"
     import -window root "$out/update_box.png"
-    . "$3/boxplace.sh"
     whole_and_centred "$box" "of the update" || { kill $pid; exit 1; }
-    xdotool windowfocus "$box" key Return
+    press "$box" Return "the box of the update to close" count 1 || { kill $pid; exit 1; }
     wait_for 1
     import -window "$win" "$out/update_after.png"
     xdotool mousemove --window "$win" 200 267 click 1
-    wait $pid
+    await_end 60 $pid "the updater to end on Quit"
     rc=$?
     echo "update ended with $rc"
     exit $rc

@@ -6,22 +6,16 @@ game=$1
 dir=$(dirname "$game")
 exec "$(dirname "$0")/withx.sh" 1280x1024x24 sh -c '
     cd "$1" || exit 2
+    . "$2/waits.sh"
     ./Gorvanel &
     pid=$!
-    i=0
-    while ! xwininfo -name Gorvanel >/dev/null 2>&1; do
-        i=$((i + 1))
-        if [ $i -gt 200 ] || ! kill -0 $pid 2>/dev/null; then
-            echo "the window did not appear"
-            kill $pid 2>/dev/null
-            exit 1
-        fi
-        sleep 0.1
-    done
+    up() { xwininfo -name Gorvanel >/dev/null 2>&1 || ended $pid; }
+    await 30 "the window of the game" up && xwininfo -name Gorvanel >/dev/null 2>&1 ||
+        { kill $pid 2>/dev/null; exit 1; }
     xwininfo -name Gorvanel | grep -E "Width|Height"
     kill -TERM $pid
-    wait $pid
+    await_end 60 $pid "the game to end on SIGTERM"
     rc=$?
     echo "exit code $rc"
     exit $rc
-' sh "$dir"
+' sh "$dir" "$(cd "$(dirname "$0")" && pwd)"

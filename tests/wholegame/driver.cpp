@@ -8,9 +8,12 @@
 // driver has not acted in yet, nothing left to send), their state digests must be equal.
 //
 // The game ends one of the ways of `endings` below (named on the command line): the others leave, or
-// their warlords fall to the guards one after another. Every machine still in the game sees the victory screen, and after each "OK" (the winner's first when
-// a client wins, else the host's) the others still see it; each then reaches the main menu and stays
-// there. Then a second game gathers: the host hosts again and both clients join it.
+// their warlords fall to the guards one after another. Every machine still in the game sees the victory
+// screen, and after each "OK" (the winner's first when a client wins, else the host's) the others still
+// see it; each then reaches the main menu and stays there. A host left alone in the game is told at
+// once, without a move of his: the victory, or, his warlord fallen, that the game is over. From the
+// end on no turn passes and no day begins on any machine (whose turn it is and the day stay as the end
+// left them). Then a second game gathers: the host hosts again and both clients join it.
 //
 //   wholegame_driver <ending> <shots folder> <host folder> <client folder> <client folder>
 //
@@ -36,6 +39,8 @@ using Clock = std::chrono::steady_clock;
 
 enum { MAPCLOCK = 100000000 };   // ms on the host's clock when the map is made
 enum { REPLYSECONDS = 240, QUIETROUNDS = 3, UNEQUALROUNDS = 40, MAXROUNDS = 80000, ACTIONSPERTURN = 12, AFTERWINROUNDS = 200 };
+// Rounds a host left alone in the game may take to show its end, acting on nothing but notices.
+enum { ALONEROUNDS = 200 };
 // The day by which each ending must have come: the players who leave do so on the second day; a
 // warlord that seeks battle takes longer to fall.
 enum { LASTDAYLEAVING = 6, LASTDAYFALLING = 30 };
@@ -86,13 +91,27 @@ struct Peer {
     int turnday = -1, turnphase = -1;
     bool bought = false;                // the shop's purchases of this day are made
     int shopday = -1;
+    // From the first look at the end (the victory screen, or the notice that the game is over): the
+    // day, the phase and the turn's holder then, which nothing changes any more.
+    bool ended = false;
+    int endday = -1, endphase = -1, endholder = -1;
+};
+
+// Who leaves the game by the in-game menu, from the second day on: Bo, then Ann.
+enum Leaving {
+    LEAVE_NONE,
+    LEAVE_WATCHING,     // each while another player acts
+    LEAVE_HOSTTURN,     // each in the host's turn
+    // Once the host's warlord fell, in Ann's next turn, which she holds: Bo, then Ann herself (so she
+    // never begins a turn alone, which would win her the game).
+    LEAVE_HOSTFELL,
 };
 
 // One way the game ends.
 struct Ending {
     const char* name;
-    const char* winner;
-    bool leave;                         // Bo, then Ann, leave by the in-game menu on the second day
+    const char* winner;                 // "": nobody wins, the game is over on the host
+    Leaving leave;
     // The players whose warlords seek the guards' battle until they fall, each once the one before him
     // fell; the others' warlords keep to their camps.
     std::vector<std::string> falls;
@@ -101,13 +120,17 @@ struct Ending {
 };
 
 const Ending endings[] = {
-    {"rivalsleave", "Hal", true, {}, "", 0},
+    {"rivalsleave", "Hal", LEAVE_WATCHING, {}, "", 0},
     // The host keeps the warlord that heals: the guards near his camp could take another.
-    {"hostwins", "Hal", false, {"Ann", "Bo"}, "Hal", 2},
+    {"hostwins", "Hal", LEAVE_NONE, {"Ann", "Bo"}, "Hal", 2},
     // Bo wins while the host has long been out of the game.
-    {"hostout", "Bo", false, {"Hal", "Ann"}, "", 0},
+    {"hostout", "Bo", LEAVE_NONE, {"Hal", "Ann"}, "", 0},
     // Bo wins as the host's last army falls.
-    {"hostlast", "Bo", false, {"Ann", "Hal"}, "", 0},
+    {"hostlast", "Bo", LEAVE_NONE, {"Ann", "Hal"}, "", 0},
+    // Both rivals leave while the host plays his turn: he wins before he ends it.
+    {"hostturn", "Hal", LEAVE_HOSTTURN, {}, "", 0},
+    // The host's warlord falls; then Bo and Ann leave in her turn: the game is over on the host.
+    {"hostfell", "", LEAVE_HOSTFELL, {"Hal"}, "", 0},
 };
 
 std::string shots;
@@ -223,7 +246,7 @@ Peer& Named(const std::string& name)
 
 int LastDay()
 {
-    return ending->leave ? LASTDAYLEAVING : LASTDAYFALLING;
+    return ending->leave != LEAVE_NONE && ending->falls.empty() ? LASTDAYLEAVING : LASTDAYFALLING;
 }
 
 // Out of the game: his warlord has fallen, and his army with him (known once the warlords are chosen).
@@ -418,11 +441,16 @@ void Shop(Peer& p, const Probe& probe)
 }
 
 
+// Whose turn the host holds once the last player left, as it was before he went: the holder's index
+// moves down when his record went before it, and none holds it when it was the leaver's own.
+int holderafterleave = -1;
+
 // Leaving in the middle of the game: Esc, then the menu's "Quit Current Game". The host's game goes on
 // meanwhile: the day may end before the key or the click is read, on a screen where Esc opens no menu,
 // or closing the menu; he then leaves at a later chance.
 void Leave(Peer& p)
 {
+    const int you = p.last.Num("you"), holder = Host().last.Num("holder");
     Keys(p, std::to_string(KEY_ESCAPE));
     if (Look(p).Num("gs") != GS_MENU)
         return;
@@ -439,15 +467,28 @@ void Leave(Peer& p)
     }
     std::cout << p.name << " left the game" << std::endl;
     p.ingame = false;
+    holderafterleave = holder == you ? -1 : holder > you ? holder - 1 : holder;
 }
 
-// Who leaves when: Bo on the second day, Ann after him, each while another player acts; the host,
-// alone with the neutral side, then wins at the start of his next turn.
+// Who leaves when: Bo from the second day on, Ann after him, by the ending's way (see Leaving). The
+// host, alone with the neutral side, is told at once that the game is won, or over.
 bool LeavesNow(const Peer& p, const Probe& probe)
 {
-    if (!ending->leave || probe.Num("gs") != GS_WATCH || probe.Num("day") < 2)
+    const int gs = probe.Num("gs");
+    if (ending->leave == LEAVE_NONE || probe.Num("day") < 2 || !(p.name == "Bo" || (p.name == "Ann" && !peers[2].ingame)))
         return false;
-    return p.name == "Bo" || (p.name == "Ann" && !peers[2].ingame);
+    switch (ending->leave) {
+    case LEAVE_WATCHING:
+        return gs == GS_WATCH;
+    case LEAVE_HOSTTURN:
+        // The host is at his units: his turn holds (he is the first player).
+        return gs == GS_WATCH && probe.Num("holder") == 0 && Host().last.Num("gs") == GS_UNITTURN;
+    case LEAVE_HOSTFELL:
+        return Out(Host()) && Named("Ann").last.Num("gs") == GS_UNITTURN
+            && (p.name == "Bo" ? gs == GS_WATCH && probe.Num("holder") == Named("Ann").last.Num("you") : gs == GS_UNITTURN);
+    default:
+        return false;
+    }
 }
 
 // The things a player does once in the game, to see that they work through the screens: the options
@@ -535,6 +576,9 @@ bool Act(Peer& p, const Probe& probe, bool quiet)
     case GS_UNITTURN:
         if (!quiet)
             return false;
+        // Her turn is held for the others' leaving, and her own.
+        if (ending->leave == LEAVE_HOSTFELL && p.name == "Ann" && Out(Host()))
+            return false;
         if (!seen.menu && p.name == "Hal") {
             seen.menu = true;
             Keys(p, std::to_string(KEY_ESCAPE));
@@ -552,21 +596,46 @@ bool Act(Peer& p, const Probe& probe, bool quiet)
     }
 }
 
-// What a watching player does while the others play: leaving the game, or a look at the options.
-bool ActWhileWatching(Peer& p, const Probe& probe)
+// What a player does besides his game: leaving it, or, watching the others play, a look at the options.
+bool ActBesides(Peer& p, const Probe& probe, bool quiet)
 {
-    if (probe.Num("gs") != GS_WATCH)
-        return false;
-    if (LeavesNow(p, probe)) {
+    if (LeavesNow(p, probe) && (quiet || probe.Num("gs") == GS_WATCH)) {
         Leave(p);
         return true;
     }
+    if (probe.Num("gs") != GS_WATCH)
+        return false;
     if (!seen.options && p.name == "Bo") {
         seen.options = true;
         Keys(p, std::to_string(KEY_P));
         return true;
     }
     return false;
+}
+
+// From the end on nothing of the game moves on the machine: the day, the phase and whose turn it is
+// stay as they were at the first look at it (on the victory screen, or the notice that it is over).
+void CheckEnd(Peer& p, bool atend)
+{
+    if (!atend)
+        return;
+    const int day = p.last.Num("day"), phase = p.last.Num("phase"), holder = p.last.Num("holder");
+    if (!p.ended) {
+        p.ended = true;
+        p.endday = day;
+        p.endphase = phase;
+        p.endholder = holder;
+        return;
+    }
+    if (day != p.endday || phase != p.endphase || holder != p.endholder)
+        Fail(p.name + " went on after the end: day " + std::to_string(day) + ", phase " + std::to_string(phase)
+             + ", turn of " + std::to_string(holder) + "; at the end day " + std::to_string(p.endday) + ", phase "
+             + std::to_string(p.endphase) + ", turn of " + std::to_string(p.endholder));
+}
+
+void CheckVictoryEnd(Peer& p)
+{
+    CheckEnd(p, p.last.Num("gs") == GS_VICTORYSCREEN);
 }
 
 bool AnyVictory(const std::vector<Peer*>& playing)
@@ -593,6 +662,11 @@ bool Victory(const std::vector<Peer*>& playing)
                   << " checkpoints" << std::endl;
         if (p.last.Text("winner") != ending->winner)
             Fail(p.name + " sees the victory of " + p.last.Text("winner") + ", not of " + ending->winner);
+        // A while on the screen before the "OK": what the ended game would still do shows by then.
+        Await(p, "frames " + std::to_string(AFTEROKFRAMES));
+        if (Look(p).Num("gs") != GS_VICTORYSCREEN)
+            Fail(p.name + " left the victory screen before his OK");
+        CheckVictoryEnd(p);
         Shot(p, "victory");
         Click(p, 400, 560);     // "OK"
         Await(p, "gs " + std::to_string(GS_MAINMENU));
@@ -601,6 +675,7 @@ bool Victory(const std::vector<Peer*>& playing)
             Await(*order[j], "frames " + std::to_string(AFTEROKFRAMES));
             if (Look(*order[j]).Num("gs") != GS_VICTORYSCREEN)
                 Fail(order[j]->name + " left the victory screen after " + p.name + "'s OK");
+            CheckVictoryEnd(*order[j]);
         }
     }
     for (Peer* p : order) {
@@ -611,15 +686,50 @@ bool Victory(const std::vector<Peer*>& playing)
     return true;
 }
 
+// The host alone in the game, every rival gone: he is told at once that it ended, acting on nothing but
+// its notices, and no turn passed as the last one left. Won, it ends on the victory screen; lost, on
+// the notice that the game is over, and then the main menu. True once he is there.
+bool AloneToTheEnd(int rounds)
+{
+    Peer& host = Host();
+    const int gs = host.last.Num("gs");
+    if (rounds == 1 && ending->leave != LEAVE_WATCHING && host.last.Num("holder") != holderafterleave)
+        Fail("a turn passed on the host as the last player left: it is " + host.last.Text("holder") + "'s, not "
+             + std::to_string(holderafterleave) + "'s");
+    if (rounds > ALONEROUNDS)
+        Fail("the host, alone in the game, was not told that it ended (gs " + std::to_string(gs) + ")");
+    const bool lost = !*ending->winner;
+    if (gs == GS_ERROR) {
+        if (lost) {
+            CheckEnd(host, true);
+            Await(host, "frames " + std::to_string(AFTEROKFRAMES));
+            if (Look(host).Num("gs") != GS_ERROR)
+                Fail("Hal's notice that the game is over went before his OK");
+            CheckEnd(host, true);
+            Shot(host, "over");
+        }
+        Click(host, 400, 550);      // "OK"
+    }
+    if (gs != GS_MAINMENU || !lost || !host.ended)
+        return false;
+    std::cout << "Hal was told that the game is over, alone after " << checkpoints << " checkpoints" << std::endl;
+    host.ingame = false;
+    Await(host, "frames " + std::to_string(AFTEROKFRAMES));
+    if (Look(host).Num("gs") != GS_MAINMENU)
+        Fail("Hal left the main menu after the game ended");
+    return true;
+}
+
 void Play()
 {
     bool won = false;
-    int afterwin = 0;
+    int afterwin = 0, alone = 0;
     for (int round = 0; round < MAXROUNDS; round++) {
         std::vector<Peer*> playing;
         for (Peer& p : peers)
             if (p.ingame) {
                 Look(p);
+                CheckVictoryEnd(p);
                 playing.push_back(&p);
             }
         if (playing.empty())
@@ -635,10 +745,15 @@ void Play()
             Fail("a player still in the game never saw the victory");
         if (won)
             continue;
+        if (ending->leave != LEAVE_NONE && playing.size() == 1 && playing[0] == &Host()) {
+            if (AloneToTheEnd(++alone))
+                return;
+            continue;
+        }
         const bool quiet = CheckQuiet(playing);
         bool acted = false;
         for (Peer* p : playing)
-            if (!acted && (ActWhileWatching(*p, p->last) || Act(*p, p->last, quiet)))
+            if (!acted && (ActBesides(*p, p->last, quiet) || Act(*p, p->last, quiet)))
                 acted = true;       // one player acts at a time; everybody is looked at again
         if (acted)
             quietrounds = 0;
@@ -666,7 +781,7 @@ void Finish()
         Fail("only " + std::to_string(checkpoints) + " checkpoints");
     // Within their days the armies meet the guards of the mines near their camps: the soldiers strike
     // them and Ann's casters cast at them, all by clicks.
-    if (attacks < 1 || (ending->leave && casts < 1))
+    if (attacks < 1 || (ending->leave == LEAVE_WATCHING && casts < 1))
         Fail("no attack or no spell was made through the screens");
     if (fallen != ending->falls)
         Fail("the warlords did not fall in the ending's order (" + std::to_string(fallen.size()) + " fell)");

@@ -23,8 +23,9 @@ cleanup() {
 trap cleanup EXIT
 
 . "$(dirname "$0")/../play/players.sh"
+. "$(dirname "$0")/../play/waits.sh"
 
-port=$((20000 + $$ % 30000))
+port=$(free_port)
 for who in host ann bo; do
     setup $who
     printf 'port %s\n' "$port" >> "$work/$who/ctl/commands"
@@ -42,7 +43,7 @@ for who in host ann bo; do
         echo "=== $who: debug log (last lines)"; tail -n 60 "$work/$who/debug.txt" 2>/dev/null
         continue
     fi
-    wait "$pid"
+    await_end 60 "$pid" "$who to end on quit"
     rc=$?
     [ "$rc" -eq 0 ] || { echo "$who ended with $rc"; status=1; }
     [ ! -e "$work/$who/debug.txt" ] || { echo "$who left its debug log"; tail -n 20 "$work/$who/debug.txt"; status=1; }

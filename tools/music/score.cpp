@@ -143,7 +143,7 @@ bool Accompany(const Reader& r, const std::string& chords, int at, int beat, int
         if (w == "|")
             continue;
         Chord c;
-        int len;
+        int len = 0;
         if (ParseChord(w, c, len))
             return r.Fail("bad chord " + w);
         const int base = 12 * (part.octave + 1) + c.root;
@@ -275,7 +275,8 @@ bool ReadScore(const std::string& path, Score& out)
             order.insert(order.end(), w.begin() + 1, w.end());
         } else if (current && w[0].back() == ':') {
             lastkey = w[0].substr(0, w[0].size() - 1);
-            current->lines[lastkey] += " " + text.substr(text.find(':') + 1);
+            current->lines[lastkey] += ' ';
+            current->lines[lastkey] += text.substr(text.find(':') + 1);
         } else if (current && !lastkey.empty() && (text[0] == ' ' || text[0] == '\t')) {
             current->lines[lastkey] += " " + text;
         } else {

@@ -228,12 +228,13 @@ std::vector<unsigned char> WaveFile(const std::vector<short>& samples)
     std::vector<unsigned char> f;
     const auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; i++) f.push_back((unsigned char)(v >> (8 * i))); };
     const auto u16 = [&](uint32_t v) { f.push_back((unsigned char)v), f.push_back((unsigned char)(v >> 8)); };
+    const auto tag = [&](const char (&name)[5]) { for (int i = 0; i < 4; i++) f.push_back((unsigned char)name[i]); };
     const uint32_t data = (uint32_t)samples.size() * 2;
-    f.insert(f.end(), {'R', 'I', 'F', 'F'});
+    tag("RIFF");
     u32(36 + data);
-    f.insert(f.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    tag("WAVE"), tag("fmt ");
     u32(16), u16(1), u16(1), u32(sampleRate), u32(sampleRate * 2), u16(2), u16(16);
-    f.insert(f.end(), {'d', 'a', 't', 'a'});
+    tag("data");
     u32(data);
     for (const short s : samples)
         u16((uint16_t)s);

@@ -205,8 +205,9 @@ TEST_F(Manual, EveryWarlordsPageKeepsToOnePronoun)
             word.clear();
         }
         EXPECT_FALSE(she && he) << p->title << ": " << p->body;
-        if (p->title == "Tactician")
+        if (p->title == "Tactician") {
             EXPECT_TRUE(she) << "the Tactician is drawn as a woman";
+        }
     }
 }
 

@@ -248,8 +248,10 @@ TEST(ShippedImages, RiverCellsCarryWaterToTheSidesOfTheirMask)
         cells.push_back({7 + 16 * mask, mask});
     for (const auto& [cell, mask] : cells) {
         EXPECT_EQ(WaterSides(terrain, cell), mask) << "terrain cell " << cell;
-        for (const int side : {UP, DOWN, LEFT, RIGHT})
-            if (!(mask & side))
+        for (const int side : {UP, DOWN, LEFT, RIGHT}) {
+            if (!(mask & side)) {
                 EXPECT_FALSE(SideWet(terrain, cell, side)) << "terrain cell " << cell << ": water on side " << side;
+            }
+        }
     }
 }

@@ -210,28 +210,42 @@ TEST_F(SetupTest, TheDoorPlacesTheHostsOwnUnitAtOnceWithoutTheGoldOfARequest)
     EXPECT_TRUE(TakeSentFrames().empty());
 }
 
-// A unit placed through the door wakes the camps round it on the deploying machine, the host's at
-// once and a client's before the host answers; a placement refused there wakes nobody.
-TEST_F(SetupTest, APlacementThroughTheDoorWakesTheCampsRoundIt)
+// A placement wakes the camps round it where the unit is made, alike on every machine: on the host as
+// it takes the placement, its own or a client's, and on each client with the host's copy (the client
+// who placed it too, not before); a placement refused wakes nobody.
+TEST_F(SetupTest, APlacementWakesTheCampsRoundItOnEveryMachine)
 {
     const int32_t neutral = (int32_t)p.size() - 1;
     ASSERT_TRUE(p[neutral].neutral);
     const int32_t near = CreateUnit(neutral, 13, 11, T_SOLDIER, 0);
-    const int32_t far = CreateUnit(neutral, 3, 17, T_SOLDIER, 0);
+    const int32_t far = CreateUnit(neutral, 4, 9, T_SOLDIER, 0);     // near the client's camp
     ASSERT_GE(far, 0);
     p[neutral].units[near].group = 1;
     p[neutral].units[far].group = 2;
     currplayer = turnholder = 0;
     p[0].bought.push_back({ T_SOLDIER, 0, 0, T_SOLDIER });
-    EXPECT_EQ(Deploy(1, T_SOLDIER, 3, 16), REFUSED_PLACEMENT);   // far from his camp
-    EXPECT_EQ(p[neutral].units[far].alerted, 0) << "refused";
+    HostAndClient machines(1);
+    const auto awake = [&](int32_t unit) { return p[neutral].units[unit].alerted; };
+    EXPECT_TRUE(ActRefused(Deploy(1, T_SOLDIER, 4, 8)));     // not his turn
+    EXPECT_EQ(awake(far), 0) << "refused";
     EXPECT_EQ(Deploy(0, T_SOLDIER, 12, 11), ACT_DONE);
-    EXPECT_EQ(p[neutral].units[near].alerted, 1);
-    EXPECT_EQ(p[neutral].units[far].alerted, 0);
-    BecomeClient(1);
+    EXPECT_EQ(awake(near), 1) << "the host's own, on the host";
+    EXPECT_EQ(awake(far), 0);
+    machines.HostToClient();
+    EXPECT_EQ(awake(near), 1) << "the host's own, on the client";
+    EXPECT_EQ(awake(far), 0);
     currplayer = turnholder = 1;
-    EXPECT_EQ(Deploy(1, T_SOLDIER, 3, 16), ACT_SENT);
-    EXPECT_EQ(p[neutral].units[far].alerted, 1) << "a client's, before the answer";
+    p[1].gold -= Price(T_SOLDIER);      // he paid in the shop
+    p[1].bought.push_back({ T_SOLDIER, 0, 0, T_SOLDIER });
+    EXPECT_EQ(Deploy(1, T_SOLDIER, 4, 8), ACT_SENT);
+    EXPECT_EQ(awake(far), 0) << "the client's, before the host took it";
+    machines.UseHost();
+    currplayer = turnholder = 1;
+    machines.ClientToHost();
+    EXPECT_EQ(awake(far), 1) << "the client's, on the host";
+    machines.HostToClient();
+    EXPECT_EQ(awake(far), 1) << "the client's, on the client with the host's copy";
+    EXPECT_EQ(awake(near), 1);
 }
 
 TEST_F(SetupTest, PreparingADeploymentRunsEveryDeploymentAbilityAndEndsWithNothingLeft)

@@ -323,6 +323,17 @@ void BetweenDays()
     turnholder = -1;        // nobody holds a turn: the day's summary, the shop
 }
 
+// Ann's unit may step.
+void WithMoves()
+{
+    p[1].units[0].moves = 3;
+}
+
+bool TargetNone(int32_t, int32_t, int32_t, int32_t, int32_t)
+{
+    return false;
+}
+
 void InTheLobby()
 {
     map.clear();            // nothing made yet: nothing to answer
@@ -454,10 +465,16 @@ std::vector<Case> Cases()
         {"MOVEREQUEST unknown unit", ON_HOST, ANN, T(MSG_MOVEREQUEST, U(0x0909) + Bytes({53, 53})), REFUSED_NOUNIT},
         {"MOVEREQUEST between days", ON_HOST, ANN, T(MSG_MOVEREQUEST, U(258) + Bytes({53, 53})), REFUSED_NOTYOURTURN, BetweenDays},
         {"MOVEREQUEST in another's turn", ON_HOST, BO, T(MSG_MOVEREQUEST, U(513) + Bytes({53, 52})), REFUSED_NOTYOURTURN},
+        {"MOVEREQUEST two squares", ON_HOST, ANN, T(MSG_MOVEREQUEST, U(258) + Bytes({51, 53})), REFUSED_TOOFAR, WithMoves},
+        {"MOVEREQUEST diagonal", ON_HOST, ANN, T(MSG_MOVEREQUEST, U(258) + Bytes({52, 50})), REFUSED_DIAGONAL, WithMoves},
+        {"MOVEREQUEST onto a force field", ON_HOST, ANN, T(MSG_MOVEREQUEST, U(258) + Bytes({51, 52})), REFUSED_FORCEFIELD,
+         [] { WithMoves(); map[1][2].counter2 = 1; }},
         {"MOVE", ON_CLIENT, HOSTLINK, T(MSG_MOVE, U(258) + Bytes({53, 53})), TAKEN},
         {"MOVE with experience", ON_CLIENT, HOSTLINK, T(MSG_MOVE, U(258) + Bytes({53, 53, 60})), TAKEN},
         {"MOVE overlong", ON_CLIENT, HOSTLINK, T(MSG_MOVE, U(258) + Bytes({53, 53, 60, 60})), REFUSED_LENGTH},
         {"MOVE negative square", ON_CLIENT, HOSTLINK, T(MSG_MOVE, U(258) + Bytes({49, 53})), REFUSED_OFFMAP},
+        {"MOVE before the answer to the join", ON_CLIENT, HOSTLINK, T(MSG_MOVE, U(258) + Bytes({53, 53})), REFUSED_EARLY,
+         [] { joinanswered = 0; }},
         {"NEXTUNIT", ON_CLIENT, HOSTLINK, T(MSG_NEXTUNIT, U(258)), TAKEN},
         {"NEXTUNIT not the current player's", ON_CLIENT, HOSTLINK, T(MSG_NEXTUNIT, U(513)), REFUSED_NOTYOURTURN},
         {"NEXTUNIT another's unit", ON_HOST, BO, T(MSG_NEXTUNIT, U(258)), REFUSED_NOTYOURS},
@@ -470,6 +487,14 @@ std::vector<Case> Cases()
         {"ATTACKREQUEST between days", ON_HOST, ANN, T(MSG_ATTACKREQUEST, U(258) + U(513)), REFUSED_NOTYOURTURN, BetweenDays},
         {"ATTACKREQUEST at a dying unit", ON_HOST, ANN, T(MSG_ATTACKREQUEST, U(258) + U(513)), REFUSED_TARGETDYING,
          [] { deathlist.push_back(DeathEntry{513, 1}); }},
+        {"ATTACKREQUEST by a dying unit", ON_HOST, ANN, T(MSG_ATTACKREQUEST, U(258) + U(513)), REFUSED_DYING,
+         [] { deathlist.push_back(DeathEntry{258, 2}); }},
+        {"ATTACKREQUEST at an own unit", ON_HOST, ANN, T(MSG_ATTACKREQUEST, U(258) + U(259)), REFUSED_OWNUNIT,
+         [] { AddUnitWithId(1, 259, 1, 2); }},
+        {"ATTACKREQUEST with one action", ON_HOST, ANN, T(MSG_ATTACKREQUEST, U(258) + U(513)), REFUSED_NOACTIONS,
+         [] { p[1].units[0].hits = 1; }},
+        {"ATTACKREQUEST without rocks", ON_HOST, ANN, T(MSG_ATTACKREQUEST, U(258) + U(513)), REFUSED_NOROCKS,
+         [] { p[1].units[0].rocks = 0; }},
         {"ATTACK", ON_CLIENT, HOSTLINK, T(MSG_ATTACK, U(258) + U(513) + Bytes({50, 60, 81, 50})), TAKEN},
         {"ATTACK mask out of range", ON_CLIENT, HOSTLINK,
          T(MSG_ATTACK, U(258) + U(513) + Bytes({50, 82, 50, 50})), REFUSED_FIELDS},
@@ -484,6 +509,18 @@ std::vector<Case> Cases()
          BetweenDays},
         {"SPELLREQUEST at a dying unit", ON_HOST, ANN, T(MSG_SPELLREQUEST, U(258) + U(513) + Bytes({50})), REFUSED_TARGETDYING,
          [] { deathlist.push_back(DeathEntry{513, 1}); }},
+        {"SPELLREQUEST by a dying caster", ON_HOST, ANN, T(MSG_SPELLREQUEST, U(258) + U(513) + Bytes({50})), REFUSED_DYING,
+         [] { deathlist.push_back(DeathEntry{258, 2}); }},
+        {"SPELLREQUEST a spell the caster lacks", ON_HOST, ANN, T(MSG_SPELLREQUEST, U(258) + Bytes({53, 53, 51})),
+         REFUSED_UNKNOWNSPELL, [] { p[1].units[0].spells[1] = -1; }},
+        {"SPELLREQUEST with one action", ON_HOST, ANN, T(MSG_SPELLREQUEST, U(258) + Bytes({53, 53, 51})), REFUSED_NOACTIONS,
+         [] { p[1].units[0].hits = 1; }},
+        {"SPELLREQUEST without the mana", ON_HOST, ANN, T(MSG_SPELLREQUEST, U(258) + Bytes({53, 53, 51})), REFUSED_NOACTIONS,
+         [] { spells[1].mana = 1; }},
+        {"SPELLREQUEST from a claimed square", ON_HOST, ANN, T(MSG_SPELLREQUEST, U(258) + Bytes({53, 53, 51})),
+         REFUSED_CASTINGPLACE, [] { map[1][1].bits = 0; }},
+        {"SPELLREQUEST at a target the spell refuses", ON_HOST, ANN, T(MSG_SPELLREQUEST, U(258) + U(513) + Bytes({50})),
+         REFUSED_BADTARGET, [] { spells[0].test = TargetNone; }},
         {"CASTSPELL", ON_CLIENT, HOSTLINK, T(MSG_CASTSPELL, U(258) + U(513) + Bytes({50, 51})), TAKEN},
         {"CASTSPELL bad spell", ON_CLIENT, HOSTLINK, T(MSG_CASTSPELL, U(258) + U(513) + Bytes({150, 51})), REFUSED_NOSPELL},
         {"RESIST", ON_CLIENT, HOSTLINK, T(MSG_RESIST, U(513) + U(258) + Bytes({51})), TAKEN},
@@ -535,6 +572,7 @@ TEST_F(DispatchTest, MalformedMessagesChangeNothing)
         ClearSendQueue();
         ClearHeard();
         unreportedlooks.clear();
+        joinanswered = 1;       // no join under way but the row's own
         MakeTable(c.host);
         if (c.prepare)
             c.prepare();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/model/abilityslots.h"
 #include "game/model/queries.h"
 #include "game/model/state.h"
 #include "game/model/states.h"
@@ -141,6 +142,14 @@ TEST_F(DoorTest, TheHostsOwnClaimToTheWinHoldsOnlyWhenNobodyElseIsLeft)
     EXPECT_EQ(SentBodies(), std::vector<std::string>{BuildWinner(0)});
 }
 
+// An on-move ability of the acting unit that forbids every step.
+void ForbidSteps()
+{
+    abilities.push_back(AbilityInfo{"Rooted", 0, (int32_t)abilities.size() + 1, ABILITY_MOVE,
+                                    [](int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return -1; }});
+    p[0].units[0].abilities[0] = (int32_t)abilities.size() - 1;
+}
+
 // The checks a client's request meets hold for the host's own actions, those of its kind, source and
 // length included: each refused one is refused for its reason, changes nothing and sends nothing.
 TEST_F(DoorTest, OnTheHostTheOwnActionsMeetTheChecksOfARequest)
@@ -150,6 +159,9 @@ TEST_F(DoorTest, OnTheHostTheOwnActionsMeetTheChecksOfARequest)
         void (*arrange)();
         std::string (*request)();
         Refusal why;
+        // What the clients hear of it: a step that passed the checks is tried on every machine, even
+        // when the square then turns it back. Null: nothing.
+        std::string (*heard)() = nullptr;
     };
     const RefusalCase refusals[] = {
         {"a step out of his turn", [] { turnholder = 1; },
@@ -160,12 +172,26 @@ TEST_F(DoorTest, OnTheHostTheOwnActionsMeetTheChecksOfARequest)
         {"a step of a unit without moves", [] { p[0].units[0].moves = 0; },
          [] { return BuildMoveRequest(p[0].units[0].id, 5, 4); }, REFUSED_NOMOVES},
         {"a step off the map", [] {}, [] { return BuildMoveRequest(p[0].units[0].id, 5, 40); }, REFUSED_OFFMAP},
+        {"a step of two squares", [] {}, [] { return BuildMoveRequest(p[0].units[0].id, 5, 3); }, REFUSED_TOOFAR},
+        {"a diagonal step", [] {}, [] { return BuildMoveRequest(p[0].units[0].id, 4, 4); }, REFUSED_DIAGONAL},
+        {"a step onto a force field", [] { map[5][4].counter2 = 1; },
+         [] { return BuildMoveRequest(p[0].units[0].id, 5, 4); }, REFUSED_FORCEFIELD},
+        {"a step an on-move ability forbids", ForbidSteps, [] { return BuildMoveRequest(p[0].units[0].id, 5, 4); },
+         REFUSED_FORBIDDEN, [] { return BuildMoveWithExperience(p[0].units[0].id, 5, 4, p[0].units[0].experience); }},
         {"an attack out of his turn", [] { turnholder = 1; },
          [] { return BuildAttackRequest(p[0].units[0].id, p[1].units[1].id); }, REFUSED_NOTYOURTURN},
         {"an attack by another player's unit", [] {},
          [] { return BuildAttackRequest(p[1].units[1].id, p[0].units[0].id); }, REFUSED_NOTYOURS},
         {"an attack out of reach", [] { p[0].units[0].rocks = 1; },
          [] { return BuildAttackRequest(p[0].units[0].id, p[1].units[0].id); }, REFUSED_OUTOFRANGE},
+        {"an attack on his own unit", [] { p[0].units[0].rocks = 1; AddTestUnit(0, 4, 5); },
+         [] { return BuildAttackRequest(p[0].units[0].id, p[0].units[1].id); }, REFUSED_OWNUNIT},
+        {"an attack with one action left", [] { p[0].units[0].rocks = 1; p[0].units[0].hits = 1; },
+         [] { return BuildAttackRequest(p[0].units[0].id, p[1].units[1].id); }, REFUSED_NOACTIONS},
+        {"an attack without a rock charge", [] { p[0].units[0].rocks = 0; },
+         [] { return BuildAttackRequest(p[0].units[0].id, p[1].units[1].id); }, REFUSED_NOROCKS},
+        {"an attack by a dying unit", [] { p[0].units[0].rocks = 1; deathlist.push_back({p[0].units[0].id, 1}); },
+         [] { return BuildAttackRequest(p[0].units[0].id, p[1].units[1].id); }, REFUSED_DYING},
         {"the end of another player's turn", [] {}, [] { return BuildBeginNextTurn(1); }, REFUSED_NOTYOURS},
         {"the end of his turn out of it", [] { turnholder = 1; }, [] { return BuildBeginNextTurn(0); },
          REFUSED_NOTYOURTURN},
@@ -174,6 +200,8 @@ TEST_F(DoorTest, OnTheHostTheOwnActionsMeetTheChecksOfARequest)
         {"another player's unit chosen", [] {}, [] { return BuildNextUnit(p[1].units[0].id); }, REFUSED_NOTYOURS},
         {"another player's unit upgraded", [] {}, [] { return BuildUpgradeUnit(p[1].units[0].id); },
          REFUSED_NOTYOURS},
+        {"an upgrade asked on a client", [] { BecomeClient(0); }, [] { return BuildUpgradeUnit(p[0].units[0].id); },
+         REFUSED_HOSTONLY},
         {"a message that is no action", [] {}, [] { return BuildNextTurn(1); }, REFUSED_SENDER},
         {"a request cut short", [] {}, [] { return BuildMoveRequest(p[0].units[0].id, 5, 4).substr(0, 3) + ";"; },
          REFUSED_LENGTH},
@@ -194,7 +222,8 @@ TEST_F(DoorTest, OnTheHostTheOwnActionsMeetTheChecksOfARequest)
         EXPECT_EQ(p[1].units[1].hp, p[1].units[1].stat[STAT_LIFE]);
         EXPECT_EQ(turnholder, holder);
         EXPECT_TRUE(upgradequeue.empty());
-        EXPECT_TRUE(SentBodies().empty());
+        // Player 1 is the one client.
+        EXPECT_EQ(SentBodies(), refusal.heard ? std::vector<std::string>{refusal.heard()} : std::vector<std::string>{});
     }
 }
 

@@ -53,27 +53,50 @@ TEST_F(JoinTest, HostTellsTheNewcomerEveryRecordThenEveryoneTheNewOne)
     EXPECT_EQ(sent, expected);
 }
 
-TEST_F(JoinTest, HostAnswersAnotherVersionAndTurnsAwayAFullTable)
+// A join the host cannot take: another version is answered with the host's own, then the connection
+// closes; a full table, or a game already set up, turns the newcomer away unanswered. The table stays
+// as it was and the newcomer is no longer waiting.
+TEST_F(JoinTest, HostAnswersAnotherVersionAndTurnsAwayWhomItCannotSeat)
 {
-    ishost = 1;
-    AddTestPlayer("Host", NO_SOCKET, true);
-    pendingsockets = {NEWCOMER};
-    EXPECT_EQ(ProcessMessage(Bytes({'{', 1, 2, 3, 9}) + "Cy", NEWCOMER, 0), REFUSED_VERSION);
-    EXPECT_EQ(p.size(), 1u);
-    EXPECT_TRUE(Logged("ERROR: The version numbers do not match! (ver = 16909065, internal version is 16909060)"));
-    const std::vector<OutgoingMessage> answer = QueuedMessages();
-    ASSERT_EQ(answer.size(), 1u);
-    EXPECT_EQ(answer[0].frame, Frame(Bytes({'$', 1, 2, 3, 4})));
-    EXPECT_TRUE(answer[0].closeafter);      // answered, then closed
-
-    ClearSendQueue();
-    for (int i = 1; i < 5; i++)
-        AddTestPlayer("P", 9000 + i);
-    pendingsockets = {NEWCOMER};
-    EXPECT_EQ(ProcessMessage(Bytes({'{', 1, 2, 3, 4}) + "Cy", NEWCOMER, 0), REFUSED_NOROOM);
-    EXPECT_EQ(p.size(), 5u);
-    EXPECT_TRUE(pendingsockets.empty());
-    EXPECT_TRUE(SendQueueEmpty());
+    struct Case {
+        const char* what;
+        uint8_t version;                // the last part of the newcomer's version (the host's is 1.2.3.4)
+        void (*prepare)();
+        Refusal why;
+        std::string answer;             // the only frame sent, closing the connection; empty: none
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"another version", 9, [] {}, REFUSED_VERSION, Frame(Bytes({'$', 1, 2, 3, 4})),
+         "ERROR: The version numbers do not match! (ver = 16909065, internal version is 16909060)"},
+        {"a full table", 4, [] { for (int i = 1; i < 5; i++) AddTestPlayer("P", 9000 + i); }, REFUSED_NOROOM, "",
+         "ERROR: The game is full; closing the connection"},
+        {"a game already set up", 4, [] { AddNeutralRecord(); }, REFUSED_NOTNOW, "",
+         "ERROR: A player tried to join a game already set up; closing the connection"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetGameState();
+        ClearSendQueue();
+        log.clear();
+        ishost = 1;
+        AddTestPlayer("Host", NO_SOCKET, true);
+        c.prepare();
+        const size_t players = p.size();
+        pendingsockets = {NEWCOMER};
+        EXPECT_EQ(ProcessMessage(Bytes({'{', 1, 2, 3, c.version}) + "Cy", NEWCOMER, 0), c.why);
+        EXPECT_EQ(p.size(), players);
+        EXPECT_TRUE(pendingsockets.empty());
+        EXPECT_TRUE(Logged(c.logged)) << log;
+        const std::vector<OutgoingMessage> sent = QueuedMessages();
+        if (c.answer.empty()) {
+            EXPECT_TRUE(sent.empty());
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].frame, c.answer);
+        EXPECT_TRUE(sent[0].closeafter);      // answered, then closed
+    }
 }
 
 TEST_F(JoinTest, NewcomerRebuildsTheTableAndFindsHimself)

@@ -181,6 +181,49 @@ TEST_F(LoopbackTest, EachWayAJoinFailsSaysWhyOnALineOfItsOwn)
     EXPECT_TRUE(Logged("This computer's IP address is ")) << log;
 }
 
+// Each typed address gets its own sentence under the join's: what is no address (letters, an address
+// with more after it, a number over 255, a name, which the game never looks up) says so, and a good one
+// joins the game that listens there.
+TEST_F(LoopbackTest, EachTypedAddressGetsItsSentence)
+{
+    const std::string noaddress =
+        " is not an address: the host's address is four numbers from 0 to 255 with dots between them, as his "
+        "lobby shows it.";
+    const struct {
+        const char* typed;
+        std::string cause;      // the line under the join's sentence; "" the join goes on
+    } cases[] = {
+        {"", "No address was typed: type the address of the host's computer."},
+        {"gorvanel", "gorvanel" + noaddress},
+        {"10.92.0.310.92.", "10.92.0.310.92." + noaddress},
+        {"10.92.0.256", "10.92.0.256" + noaddress},
+        {"nohost.invalid", "nohost.invalid" + noaddress},
+        {"127.0.0.1", ""},
+    };
+    for (const auto& c : cases) {
+        ClearHeard();
+        Peer listener;
+        netport = listener.Listen();
+        ASSERT_NE(netport, 0) << c.typed;
+        ASSERT_FALSE(JoinHost(c.typed)) << c.typed;
+        if (c.cause.empty()) {
+            ASSERT_TRUE(RunUntil([&] { return listener.Accept() && connected; })) << c.typed;
+            listener.Send(Frame(Bytes({'*', 50, 50}) + "Host"));
+            ASSERT_TRUE(RunUntil([] { return p.size() == 1; })) << c.typed << ": the host's record";
+            EXPECT_EQ(LastHeardError().title, "") << c.typed;
+        } else {
+            for (int i = 0; i < 50; i++)
+                PumpOnce();
+            EXPECT_EQ(LastHeardError().title, "Couldn't Connect") << c.typed;
+            EXPECT_EQ(LastHeardError().text, JOINSENTENCE + c.cause) << c.typed;
+            EXPECT_EQ(LastHeardError().next, GAME_JOIN) << c.typed;
+            EXPECT_FALSE(netstarted) << c.typed;
+        }
+        NetCleanup();
+        ResetGameState();
+    }
+}
+
 // Hosting on a port another program holds says why, on a line of its own, and the log has the
 // system's words and number.
 TEST_F(LoopbackTest, HostingOnABusyPortSaysThePortIsInUse)

@@ -1,0 +1,120 @@
+#!/bin/sh
+# The updater and the installer closed right after their error box, many times in a row, while busy
+# loops keep every processor of the machine at work: each run must end by itself with exit code 0 and
+# no X error. The updater refuses an update that would write through a link (the game's Music folder
+# leads outside it), the installer a default directory in the system's tree; each box is answered with
+# Return, and the window is closed at once as a window manager closes it, while the updater's worker
+# may still be reporting back to it.
+#
+#   close_repeat.sh <game directory built> <gorvpack> <installer's head manifest> <updater runs> <installer runs>
+set -u
+. "$(dirname "$0")/webserver.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+dist=$1
+gorvpack=$2
+head=$3
+updates=$4
+installs=$5
+work=$(mktemp -d)
+server=
+busy=
+trap 'kill $server $busy 2>/dev/null; rm -rf "$work"' EXIT
+mkdir -p "$work/game" "$work/outside" "$work/site/download/files/gorvanel" "$work/setup" "$work/config"
+site=$work/site/download/files/gorvanel
+
+# The updater's game directory at 1.0.0.0, its Music folder a link to a folder outside; the server
+# offers 1.0.1.0 with a song for that folder.
+version_module() {  # version_module <out> <third part of the version>
+    printf '63210\t1\n63211\t0\n63212\t%s\n63213\t0\n' "$2" > "$work/v.txt"
+    echo "strings v.txt" > "$work/v.manifest"
+    "$gorvpack" "$work/v.manifest" "$1" || exit 2
+}
+cp "$dist/update" "$dist/Font.ttf" "$work/game/"
+version_module "$work/game/Tessarine.dll" 0
+printf '#!/bin/sh\necho "game A"\n' > "$work/game/Gorvanel"
+chmod 755 "$work/game/Gorvanel"
+ln -s "$work/outside" "$work/game/Music"
+printf 'MThd' > "$site/PKG.000"
+version_module "$site/PKG.001" 1
+printf 'GORV_MRV_DATA\nGorvanel\nB\n1\n0\n1\n0\n2\nMusic/x.mid\n%s\nTessarine.dll\n%s\n' \
+    "$(wc -c < "$site/PKG.000")" "$(wc -c < "$site/PKG.001")" > "$site/__download.txt"
+python3 -u -m http.server --bind 127.0.0.1 --directory "$work/site" 0 > "$work/server.log" 2>&1 &
+server=$!
+use_server "$work/server.log"
+
+# The installer with a package whose default directory is a folder of the system: Install, then
+# Install on the directory screen, is refused before anything is written.
+sed 's|^text RCDATA DEFDIR .*|text RCDATA DEFDIR /usr/games/Gorvanel/|' "$head" > "$work/head.manifest"
+grep -q "DEFDIR /usr/games/Gorvanel/" "$work/head.manifest" || { echo "the head manifest names no DEFDIR"; exit 2; }
+"$gorvpack" "$work/head.manifest" "$work/setup/INSTALL.DLL" || exit 2
+cp "$dist/installer" "$dist/Font.ttf" "$work/setup/"
+export XDG_CONFIG_HOME="$work/config"
+
+for i in $(seq "$(nproc)"); do
+    sh -c 'while :; do :; done' &
+    busy="$busy $!"
+done
+
+"$here/withx.sh" 800x600x24 sh -c '
+    updates=$1; installs=$2; work=$3; here=$4
+    pid=
+    windows() { xwininfo -root -children | sed -n "s/^ *\(0x[0-9a-f]*\) \"$1\".*/\1/p"; }
+    . "$here/waits.sh"
+    # step <seconds> <what> <command> [<argument>...]: a wait of the run, which ends the test when in vain
+    # and names the windows still standing.
+    step() {
+        local seconds what
+        seconds=$1; what=$2; shift 2
+        await "$seconds" "$what" "$@" 2>/dev/null && return 0
+        echo "$program, run $round: waited $seconds s in vain for $what; the windows standing:"
+        xwininfo -root -children | sed -n "s/^ *0x[0-9a-f]* \"\([^\"]*\)\".*/  \1/p"
+        kill $pid 2>/dev/null; exit 1
+    }
+    shown() { win=$(windows "$1" | head -n 1); [ -n "$win" ] && xwininfo -id "$win" | grep -q IsViewable; }
+    # The buttons are clicked again every two seconds until the box comes: a click before the window
+    # reads the mouse does nothing.
+    boxed() {
+        box=$(windows Error | head -n 1)
+        [ -n "$box" ] && xwininfo -id "$box" | grep -q IsViewable && return 0
+        if [ $((clicks % 20)) -eq 0 ]; then
+            for at in $buttons; do xdotool mousemove --window "$win" ${at%,*} ${at#*,} click 1; done
+        fi
+        clicks=$((clicks + 1))
+        return 1
+    }
+    gone() { ! xwininfo -id "$1" >/dev/null 2>&1 || ! viewable "$1"; }
+    # The server may list the windows of the run before a while after its program ended: a close sent to
+    # one of them would reach nobody.
+    cleared() { [ -z "$(windows "$1")" ] && [ -z "$(windows Error)" ]; }
+    # run <program> <its folder> <window name> <buttons to the box, x,y each>: one run, closed after its box.
+    run() {
+        program=$1; buttons=$4
+        cd "$2" || exit 2
+        step 60 "the windows of the run before to go" cleared "$3"
+        ./$program > "$work/out.txt" 2>&1 &
+        pid=$!
+        step 60 "the window \"$3\"" shown "$3"
+        clicks=0
+        step 60 "the error box" boxed
+        press "$box" Return "the error box to close" gone "$box" || { echo "$program, run $round: the error box stayed"; kill $pid; exit 1; }
+        python3 "$here/wmclose.py" "$win"
+        await_end 60 $pid "the $program to end after its window was closed"
+        rc=$?
+        [ $rc -ne 124 ] || { echo "$program, run $round: waited a minute in vain for the program to end"; exit 1; }
+        if [ $rc -ne 0 ] || grep -q "X Error" "$work/out.txt"; then
+            echo "$program, run $round: closed after its error box, it ended with exit code $rc:"
+            cat "$work/out.txt"
+            exit 1
+        fi
+    }
+    for round in $(seq "$updates"); do
+        rm -f "$work/game/update.log"
+        run update "$work/game" "Gorvanel Update" "200,167"
+        grep -q "Music" "$work/game/update.log" || { echo "run $round: the updater did not refuse the link"; cat "$work/game/update.log"; exit 1; }
+        [ -z "$(ls -A "$work/outside")" ] || { echo "run $round: the updater wrote through the link"; exit 1; }
+    done
+    for round in $(seq "$installs"); do
+        run installer "$work/setup" "Gorvanel Setup" "200,220 300,295"
+    done
+    echo "the updater ($updates runs) and the installer ($installs runs) each ended cleanly after their error box"
+' sh "$updates" "$installs" "$work" "$here"
