@@ -242,6 +242,17 @@ Op DCOp(const OpKind kind, const GdiDC* dc)
     return op;
 }
 
+// A drawing of one rectangle of the surface in one colour (a fill; a darkening, colourless).
+Op RectOp(const OpKind kind, const SysSurface* const dst, const PixelRect& rect, const uint32_t colour)
+{
+    Op op;
+    op.kind = kind;
+    op.rect = rect;
+    op.area = Clipped(rect, dst);
+    op.colour = colour;
+    return op;
+}
+
 // The box of points, widened by the pen on every side.
 PixelRect PointsArea(const GdiPoint* points, const int32_t count, const int32_t pen)
 {
@@ -331,25 +342,12 @@ bool EndJournalFrame(const SysSurface* const surface, int32_t* const from, int32
 
 bool JournalFill(SysSurface* const dst, const PixelRect& rect, const uint32_t colour)
 {
-    if (!Records(dst))
-        return false;
-    Op op;
-    op.kind = OP_FILL;
-    op.rect = rect;
-    op.area = Clipped(rect, dst);
-    op.colour = colour;
-    return Add(std::move(op));
+    return Records(dst) && Add(RectOp(OP_FILL, dst, rect, colour));
 }
 
 bool JournalDarken(SysSurface* const dst, const PixelRect& rect)
 {
-    if (!Records(dst))
-        return false;
-    Op op;
-    op.kind = OP_DARKEN;
-    op.rect = rect;
-    op.area = Clipped(rect, dst);
-    return Add(std::move(op));
+    return Records(dst) && Add(RectOp(OP_DARKEN, dst, rect, 0));
 }
 
 bool JournalCopy(SysSurface* const dst, const int32_t x, const int32_t y, const SysSurface* const src,
