@@ -98,9 +98,16 @@ done
         step 60 "the error box" boxed
         press "$box" Return "the error box to close" gone "$box" || { echo "$program, run $round: the error box stayed"; kill $pid; exit 1; }
         python3 "$here/wmclose.py" "$win"
-        await_end 60 $pid "the $program to end after its window was closed"
+        if ! await 60 "the $program to end after its window was closed" ended $pid; then
+            # What it was doing instead, for whoever mends it.
+            echo "$program, run $round: waited a minute in vain for the program to end; it said:"
+            cat "$work/out.txt"
+            command -v gdb >/dev/null && gdb -batch -p $pid -ex "thread apply all bt" 2>&1 | grep -E "^(#|Thread)"
+            kill -9 $pid 2>/dev/null
+            exit 1
+        fi
+        wait $pid
         rc=$?
-        [ $rc -ne 124 ] || { echo "$program, run $round: waited a minute in vain for the program to end"; exit 1; }
         if [ $rc -ne 0 ] || grep -q "X Error" "$work/out.txt"; then
             echo "$program, run $round: closed after its error box, it ended with exit code $rc:"
             cat "$work/out.txt"
