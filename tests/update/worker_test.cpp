@@ -245,9 +245,15 @@ TEST_F(WorkerTest, ASecondUpdaterDuringAnUpdate)
     first.ui = &firstui;
     bool updated = false;
     std::thread running([&] { updated = UpdateThreadProc(first); });
-    // Once the first holds the lock (its lock file stands), the second starts.
-    while (!fs::exists(File(LOCKFILE_NAME)))
+    // Once the first asks the server for its list it holds the lock, and the second starts. (Its lock
+    // file stands a moment before the lock is taken: a second started then may take the lock first.)
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (server.Requests().empty() && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (server.Requests().empty()) {
+        running.join();
+        FAIL() << "the first updater asked the server for nothing in 60 s";
+    }
     UpdateJob second = MakeJob(server.Url(base), VERSION_A);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(UpdateThreadProc(second));
