@@ -30,6 +30,7 @@ int texturewidth = 0;
 int textureheight = 0;
 bool smallwindow = false;       // the mouse is reported as messages
 uint64_t lastpresent = 0;       // SDL_GetTicks64 of the last present
+uint64_t lastpump = 0;          // SDL_GetTicks64 of the last look at what the display sent
 // The wake: any thread counts on it to end the window thread's wait. SDL's own wait is never used: it
 // wakes itself by an X event sent to the window over a second connection whenever an event is queued
 // while it waits (by any thread, its own too), and the server may take that event after the window's
@@ -248,8 +249,16 @@ uint32_t TranslateKey(SDL_Keycode key)
 
 void SdlPump()
 {
+    // The display is asked for what it sent at most once a millisecond: a pass reads the keyboard and
+    // the mouse right after it pumped, and each ask costs a read on the display's connection. What is
+    // in SDL's queue is taken every time.
+    const uint64_t now = SDL_GetTicks64();
+    if (now != lastpump) {
+        SDL_PumpEvents();
+        lastpump = now;
+    }
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         NoteInputEvent(e);
         switch (e.type) {
         case SDL_MOUSEMOTION:

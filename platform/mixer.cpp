@@ -154,22 +154,43 @@ fluid_settings_t* synthsettings = nullptr;
 fluid_synth_t* synth = nullptr;
 fluid_player_t* player = nullptr;       // the song under way; null when none is
 uint32_t synthsmade = 0;
+// The song is rendered ahead in runs of several output buffers: a frame costs the synthesiser about a
+// seventh less in long runs than in short ones woken apart. A song needs no quicker answer than its
+// start and its stop, and both empty the run.
+constexpr int songrunframes = 4 * outputframes;
+int16_t songrun[songrunframes * outputchannels];
+int songrunat = 0;              // frames of the run already given to the output
+int songrunend = 0;             // frames rendered in the run
 
 // Runs on the audio thread before the channels are mixed in; the stream is silence until then.
 void SDLCALL RenderSong(void*, Uint8* stream, int len)
 {
     const std::lock_guard<std::mutex> hold(synthlock);
-    // A stopped song falls silent at once, as the mixer's own music does; a song that is over leaves the
-    // stream as it is once its last notes have rung out, so silence costs nothing.
-    if (!synth || !player ||
-        (calls.fluid_player_get_status(player) != FLUID_PLAYER_PLAYING && calls.fluid_synth_get_active_voice_count(synth) == 0))
-        return;
-    calls.fluid_synth_write_s16(synth, len / 2 / outputchannels, stream, 0, 2, stream, 1, 2);
+    int16_t* out = reinterpret_cast<int16_t*>(stream);
+    for (int frames = len / 2 / outputchannels; frames > 0;) {
+        if (songrunat == songrunend) {
+            // A stopped song falls silent at once, as the mixer's own music does; a song that is over
+            // leaves the stream as it is once its last notes have rung out, so silence costs nothing.
+            if (!synth || !player ||
+                (calls.fluid_player_get_status(player) != FLUID_PLAYER_PLAYING &&
+                 calls.fluid_synth_get_active_voice_count(synth) == 0))
+                return;
+            calls.fluid_synth_write_s16(synth, songrunframes, songrun, 0, 2, songrun, 1, 2);
+            songrunat = 0;
+            songrunend = songrunframes;
+        }
+        const int given = std::min(frames, songrunend - songrunat);
+        std::copy_n(songrun + songrunat * outputchannels, given * outputchannels, out);
+        out += given * outputchannels;
+        songrunat += given;
+        frames -= given;
+    }
 }
 
 // Ends the song under way and every note it left ringing; under synthlock.
 void SilenceSynthesiser()
 {
+    songrunat = songrunend = 0;
     if (player) {
         calls.fluid_player_stop(player);
         calls.delete_fluid_player(player);

@@ -88,6 +88,32 @@ TEST_F(AudioRenderTest, SongsChangeOnTheOneSynthesiser)
     FreeSongData(second);
 }
 
+// A song is rendered ahead of the output; a stop still silences it within the buffer under way, wherever
+// in the song's run it comes. Four stops a buffer's time apart meet every place in a run.
+TEST_F(AudioRenderTest, AStoppedSongFallsSilentAtOnce)
+{
+    ASSERT_FALSE(SongsSilent());
+    SongData* const song = LoadSongData("Long", MakeSong(16));
+    ASSERT_NE(song, nullptr);
+    constexpr size_t buffer = 1024;         // frames of the output's buffer
+    for (int stop = 0; stop < 4; stop++) {
+        StartOutputMeter(UINT64_MAX);
+        ASSERT_FALSE(StartSong(song));
+        ASSERT_TRUE(WaitFor([] { return OutputMeter().peak > audible; })) << "the song was not heard";
+        std::this_thread::sleep_for(std::chrono::milliseconds(23 * stop));
+        StopSong(song);
+        StartOutputMeter(OutputRate() / 2, true);
+        std::this_thread::sleep_for(600ms);
+        const std::vector<int16_t> heard = OutputMeter().samples;
+        size_t sounding = 0;
+        for (size_t i = 0; i < heard.size(); i++)
+            if (heard[i] != 0)
+                sounding = i / 2 + 1;
+        EXPECT_LE(sounding, buffer) << "stop " << stop << ": the song went on for " << sounding << " frames after it was stopped";
+    }
+    FreeSongData(song);
+}
+
 TEST_F(AudioRenderTest, AnEffectIsMixedAndMutedInTheBackground)
 {
     const Bytes samples = SineSamples(11025, 1, 16, 22050, 440);   // half a second
