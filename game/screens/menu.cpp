@@ -107,23 +107,9 @@ bool MainMenuFrame()
     const bool samepulse = pulse == lastmenu.pulse;
     lastmenu = { look, pulse, framecount, 0, false };
     // Only the title's colour changes from one idle frame to the next, and often not even that: an
-    // unchanged frame is not drawn again, and of a new one only the title's rows are compared.
+    // unchanged frame is not drawn again, and of a new one the journal draws the title's rows alone.
     if (same && samepulse) {
         FlipScreenRows(0, 0);
-        lastmenu.flip = display.flips;
-        lastmenu.valid = true;
-        return false;
-    }
-    // A new title colour alone: the title's rows are drawn again over the last frame, and nothing else
-    // reaches into them but the cursor.
-    if (same) {
-        BltFastKeyed(0, 0, imgback.GetSurface(), { 0, 0, SCREENWIDTH, MENUTITLEBOTTOM });
-        DrawParchmentBand({ 100, 8, 700, 62 });
-        BeginText(FONT_BOARDLARGE);
-        DrawTextBox(0, 0, 800, MENUTITLEBOTTOM, WordMarkLine(), pulse, FORMAT_CENTREDLINE);
-        EndText();
-        DrawCursor(0);
-        FlipScreenRows(0, MENUTITLEBOTTOM);
         lastmenu.flip = display.flips;
         lastmenu.valid = true;
         return false;
