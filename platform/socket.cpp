@@ -44,11 +44,10 @@ std::vector<WatchedSocket> watched;
 
 // A vanished peer (its machine off, its cable out) answers nothing: idle connections are probed after
 // KEEPIDLESECONDS, every KEEPINTERVALSECONDS, and given up after KEEPPROBES unanswered probes; sent data
-// left unacknowledged for USERTIMEOUTMS ends the connection too. Both come to under a minute.
+// left unacknowledged for USERTIMEOUTMS (socket.h) ends the connection too. Both come to under a minute.
 constexpr int KEEPIDLESECONDS = 20;
 constexpr int KEEPINTERVALSECONDS = 5;
 constexpr int KEEPPROBES = 6;
-constexpr unsigned USERTIMEOUTMS = 50000;
 
 // The last errno behind each NETERR_ code, for the log: the system's own number and text.
 int systemerrno[NETERR_OVERFLOW + 1];

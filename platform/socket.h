@@ -19,6 +19,11 @@
 #include <cstdint>
 #include <string>
 
+// Data waiting this long for the peer ends the connection with NETERR_TIMEDOUT: sent and never
+// acknowledged (the peer vanished), or unsent because the peer's window stayed shut (on Linux a peer that
+// takes nothing at all while data waits for it is as good as gone; the system may notice it later).
+constexpr unsigned USERTIMEOUTMS = 50000;
+
 // Socket events (low half of lparam).
 enum : uint32_t {
     NETEV_READ = 0x01,      // data can be received (re-posted while data remains)

@@ -7,7 +7,9 @@
 // connection is gone drops every frame for it at once.
 //
 // A connection never holds more than MAXQUEUEDBYTES unsent: a peer that stops reading and passes it is
-// cut off (its frames dropped) and, at the next pass, handled as one whose connection failed.
+// cut off (its frames dropped) and, at the next pass, handled as one whose connection failed. One that
+// takes nothing at all while its frames wait is also ended by the system, no sooner than USERTIMEOUTMS
+// after its window shut (platform/socket.h), however little it is owed.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -13,7 +13,9 @@
 // player at its keyboard); the flooder sends refused frames until the lines are timed.
 // lobby: the host is the multi-process test's lobby host (tests/multiplayer), already in its lobby, which
 // counts its passes in the passes file; the flooder sends 24 MB of chat lines, every line timed while he
-// still sends.
+// still sends. A flooder who reads must get all 24 MB through; one who reads nothing may be cut off
+// before, by the system's rule for a peer that takes nothing (USERTIMEOUTMS after his window shut, which
+// a loaded machine's host, slow to take 24 MB, may reach), but never sooner.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -32,6 +34,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/socket.h"
 
 namespace {
 
@@ -261,23 +265,33 @@ void StopFlood(int)
     stopflood = 1;
 }
 
-// Sends the frame again and again as fast as the host takes it, until limit bytes went (0: no limit) or
-// it is told to stop (SIGTERM); when reading, also takes everything the host sends. Runs in a child
-// process, which it ends: with 1 when a limit was set and not reached.
-[[noreturn]] void Flood(Wire& w, bool reading, const std::string& frame, uint64_t limit)
+// How a flood ended, as its process tells the driver.
+struct FloodEnd {
+    uint64_t sent = 0;      // bytes the host took
+    long closedms = -1;     // when the host closed the connection, in ms from the flooder's join (-1: never)
+};
+
+// Sends the frame again and again as fast as the host takes it, until limit bytes went (0: no limit), the
+// host closes the connection or it is told to stop (SIGTERM); when reading, also takes everything the
+// host sends. Runs in a child process, which it ends after writing how the flood ended to report.
+[[noreturn]] void Flood(Wire& w, bool reading, const std::string& frame, uint64_t limit, Clock::time_point joined,
+                        int report)
 {
     signal(SIGTERM, StopFlood);
     std::string block;
     while (block.size() < 64 * 1024)
         block += frame;
-    uint64_t sent = 0;
+    FloodEnd end;
+    uint64_t& sent = end.sent;
     while (!stopflood && (limit == 0 || sent < limit)) {
         pollfd fd{w.s, (short)(POLLOUT | (reading ? POLLIN : 0)), 0};
         poll(&fd, 1, 10);
         if (fd.revents & POLLIN) {
             char buffer[65536];
-            if (recv(w.s, buffer, sizeof buffer, MSG_DONTWAIT) == 0)
+            if (recv(w.s, buffer, sizeof buffer, MSG_DONTWAIT) == 0) {
+                end.closedms = MsSince(joined);
                 break;
+            }
         }
         if (fd.revents & POLLOUT) {
             // On from where the socket last stopped taking, so that every frame arrives whole.
@@ -286,15 +300,30 @@ void StopFlood(int)
             if (limit > 0)
                 size = (size_t)std::min<uint64_t>(size, limit - sent);
             const ssize_t n = send(w.s, block.data() + at, size, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n > 0)
+            if (n > 0) {
                 sent += (uint64_t)n;
-            else if (n < 0 && errno != EAGAIN)
+            } else if (n < 0 && errno != EAGAIN) {
+                end.closedms = MsSince(joined);
                 break;
+            }
         }
     }
-    std::printf("flooder (%s) sent %llu bytes\n", reading ? "reading" : "not reading", (unsigned long long)sent);
+    std::printf("flooder (%s) sent %llu bytes", reading ? "reading" : "not reading", (unsigned long long)sent);
+    if (end.closedms >= 0)
+        std::printf("; the host closed his connection %ld ms after he joined", end.closedms);
+    std::printf("\n");
     std::fflush(stdout);
-    std::_Exit(limit > 0 && sent < limit ? 1 : 0);
+    const bool told = write(report, &end, sizeof end) == (ssize_t)sizeof end;
+    std::_Exit(told ? 0 : 1);
+}
+
+// How the flood whose process ended told it ended.
+FloodEnd FloodEnded(int report, const std::string& name)
+{
+    FloodEnd end;
+    if (read(report, &end, sizeof end) != (ssize_t)sizeof end)
+        Fail("the flood by " + name + " ended without telling how");
+    return end;
 }
 
 std::string List(const std::vector<long>& v)
@@ -312,6 +341,7 @@ void FloodRound(Wire& ann, int annindex, Wire& bo, bool reading)
     Wire flooder;
     if (!reading)
         flooder.receivebuffer = 4096;
+    const Clock::time_point joined = Clock::now();
     const int index = Join(flooder, name);
     // The game's host gets refused frames (SETGS, which only the host may send) until the lines are
     // timed; the lobby host 24 MB of the flooder's chat lines, as long as his longest line.
@@ -319,9 +349,13 @@ void FloodRound(Wire& ann, int annindex, Wire& bo, bool reading)
                                        : Frame(std::string("a") + (char)(50 + index) + (char)150 + name + ": "
                                                + std::string(CHATLINE - name.size() - 2, 'x'));
     const uint64_t limit = gamehost ? 0 : (LOBBYFLOODBYTES + frame.size() - 1) / frame.size() * frame.size();
+    int report[2];
+    if (pipe(report))
+        Fail("no pipe for the flood's report");
     const pid_t child = fork();
     if (child == 0)
-        Flood(flooder, reading, frame, limit);
+        Flood(flooder, reading, frame, limit, joined, report[1]);
+    close(report[1]);
     close(flooder.s);
     std::this_thread::sleep_for(std::chrono::milliseconds(gamehost ? 500 : 100));   // the flood is under way
     double passms = 0;
@@ -333,6 +367,7 @@ void FloodRound(Wire& ann, int annindex, Wire& bo, bool reading)
         const bool flooding = waitpid(child, nullptr, WNOHANG) == 0;
         kill(child, SIGTERM);
         waitpid(child, nullptr, 0);
+        FloodEnded(report[0], name);
         if (!flooding)
             Fail("the flood by " + name + " was over before Ann's lines had crossed it");
     } else {
@@ -344,10 +379,21 @@ void FloodRound(Wire& ann, int annindex, Wire& bo, bool reading)
         times = TimeChats(ann, annindex, bo, name, child, &during, &status);
         passms = (double)MsSince(start) / (double)std::max<uint64_t>(1, Passes() - first);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            Fail("the flood by " + name + " ended without telling how");
+        const FloodEnd end = FloodEnded(report[0], name);
+        // Only a peer that takes nothing may be cut off, and only as late as the rule for it says: what
+        // the host owes him here (his own lines and Ann's, at the pace chat allows) stays far below the
+        // host's limit on unsent bytes.
+        if (end.sent < limit && (reading || end.closedms < 0))
             Fail("the flood by " + name + " did not send its 24 MB");
+        if (end.sent < limit && end.closedms < (long)USERTIMEOUTMS)
+            Fail("the host cut " + name + " off " + std::to_string(end.closedms) + " ms after he joined, after "
+                 + std::to_string(end.sent) + " bytes: sooner than a peer that takes nothing is cut off ("
+                 + std::to_string(USERTIMEOUTMS) + " ms after his window shut)");
         if (during < CHATS)
             Fail("the flood by " + name + " was over after " + std::to_string(during) + " lines");
     }
+    close(report[0]);
     std::cout << "flood by " << name << ": host pass " << passms << " ms; chat ms " << List(times) << std::endl;
 }
 

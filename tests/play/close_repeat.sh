@@ -97,7 +97,7 @@ done
         clicks=0
         step 60 "the error box" boxed
         press "$box" Return "the error box to close" gone "$box" || { echo "$program, run $round: the error box stayed"; kill $pid; exit 1; }
-        python3 "$here/wmclose.py" "$win"
+        python3 "$here/wmclose.py" "$win" || { echo "$program, run $round: the close was not sent"; kill $pid; exit 1; }
         if ! await 60 "the $program to end after its window was closed" ended $pid; then
             # What it was doing instead, for whoever mends it.
             echo "$program, run $round: waited a minute in vain for the program to end; it said:"

@@ -85,7 +85,7 @@ for how in SIGTERM close; do
         request=$(sed -n "s/^GET \([0-9]*\) .*PKG.000.*/\1/p" "$serverlog" | tail -n 1)
         trickled() { grep -q "^SENT $request 2\$" "$serverlog"; }
         step "a byte of the file" trickled
-        if [ "$how" = SIGTERM ]; then kill -TERM $pid; else python3 "$closer" "$win"; fi
+        if [ "$how" = SIGTERM ]; then kill -TERM $pid; else python3 "$closer" "$win" || { kill $pid; exit 1; }; fi
         # Without the stop the transfer would go on for 1000 s or until its stall limit: a minute is
         # only a guard against a hang, and the log below tells how it ended.
         step "the updater to stop" ended $pid
