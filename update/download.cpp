@@ -11,6 +11,7 @@ namespace {
 
 constexpr int64_t readsize = 2048;   // the percentage is worked out before each read of this many bytes
 constexpr int64_t maxdeadlinems = 2 * 3600 * 1000;  // no one file may take longer
+constexpr int64_t timergracems = 5;                 // past the whole update's end, for the transfer timer's rounding
 
 // The percentage shown while a file with a known size arrives; shown again only when its text changes.
 struct Progress {
@@ -72,10 +73,12 @@ void DownloadFile(UpdateJob& job, const std::string& url, const std::string& loc
     };
     std::string why;
     // However a server doses its bytes, one file takes no longer than its length allows, nor than what
-    // is left of the whole update.
+    // is left of the whole update. The transfer's own timer may end up to a millisecond early, so the
+    // last leg is given a few more: when it ends, the whole update's time has surely run out, and the
+    // player is told the server was too slow rather than that the download failed.
     const int64_t rate = job.http.deadlinebytes > 0 ? job.http.deadlinebytes : 1;
     const int64_t deadline = std::max<int64_t>(
-        1, std::min({job.http.deadlinebasems + most * 1000 / rate, maxdeadlinems, TimeLeftMs(job)}));
+        1, std::min({job.http.deadlinebasems + most * 1000 / rate, maxdeadlinems, TimeLeftMs(job) + timergracems}));
     const HttpOutcome outcome = HttpGet(job.internethandle, url, receive, &why, deadline);
     if (outcome == HTTP_DONE)
         progress.At(bytes);     // the last, empty read

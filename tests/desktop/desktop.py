@@ -352,13 +352,14 @@ def in_unit_turn(pl, host):
 
 
 def unit_turn_lost(pl, host):
-    """Fails at once when the player holds the turn but his game deploys or has not yet begun taking
-    units: no key of an acting unit can be read then, however long the driver waits."""
-    if holds_turn(pl, host) and not in_unit_turn(pl, host):
+    """Fails at once when the player holds the turn but his game deploys: no key of an acting unit can
+    be read then, however long the driver waits. A game that has not yet begun taking units is on its
+    way to them (a busy machine may take a while to hand the turn over): the caller's wait goes on, to
+    its own end."""
+    if holds_turn(pl, host) and not in_unit_turn(pl, host) and deploying(pl.desk.lines()):
         tail = ' | '.join(pl.desk.lines()[-6:])
-        raise Failure('%s holds the turn, but his game takes no unit in it (%s); its log ends: %s'
-                      % (pl.desk.name, 'deploying' if deploying(pl.desk.lines()) else 'no "%s" since the turn began'
-                         % NEXTUNIT, tail))
+        raise Failure('%s holds the turn, but his game takes no unit in it (deploying); its log ends: %s'
+                      % (pl.desk.name, tail))
 
 
 # The stages, in the order a person meets them.
