@@ -3,11 +3,13 @@
 // (a second of music, paced by the audio thread), since that is how the synthesiser keeps time.
 #include <gtest/gtest.h>
 
+#include <fluidsynth.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/window.h"
@@ -22,6 +24,34 @@ constexpr auto patience = 30s;
 
 // Louder than any rounding noise: the test tones and notes are near full scale.
 constexpr int32_t audible = 1000;
+
+// The song as the synthesiser alone renders it, set as the mixer sets it (the output's rate, its gain),
+// in runs of the mixer's length; from its first sound, frames long.
+std::vector<int16_t> RenderedAlone(const Bytes& midi, const size_t frames)
+{
+    constexpr int run = 4096;
+    fluid_settings_t* const settings = new_fluid_settings();
+    fluid_settings_setnum(settings, "synth.sample-rate", OutputRate());
+    fluid_synth_t* const synth = new_fluid_synth(settings);
+    fluid_synth_sfload(synth, SoundFontPaths(), 1);
+    fluid_synth_set_gain(synth, 1.2f);
+    fluid_player_t* const player = new_fluid_player(synth);
+    fluid_player_add_mem(player, midi.data(), midi.size());
+    fluid_player_play(player);
+    std::vector<int16_t> heard;
+    std::vector<int16_t> block(run * 2);
+    while (heard.size() < frames * 2 && fluid_player_get_status(player) == FLUID_PLAYER_PLAYING) {
+        fluid_synth_write_s16(synth, run, block.data(), 0, 2, block.data(), 1, 2);
+        for (size_t i = 0; i < block.size(); i += 2)
+            if (!heard.empty() || block[i] != 0 || block[i + 1] != 0)
+                heard.insert(heard.end(), {block[i], block[i + 1]});
+    }
+    heard.resize(std::min(heard.size(), frames * 2));
+    delete_fluid_player(player);
+    delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
+    return heard;
+}
 
 class AudioRenderTest : public ::testing::Test {
 protected:
@@ -86,6 +116,29 @@ TEST_F(AudioRenderTest, SongsChangeOnTheOneSynthesiser)
     EXPECT_EQ(SynthesisersMade(), 1u) << "a song change made a synthesiser of its own";
     FreeSongData(first);
     FreeSongData(second);
+}
+
+// A song is rendered ahead of the output in runs of several buffers: what is heard is still the
+// synthesiser's own rendering, sample for sample, run after run.
+TEST_F(AudioRenderTest, ASongIsHeardAsTheSynthesiserRendersIt)
+{
+    ASSERT_FALSE(SongsSilent());
+    const Bytes midi = MakeSong(8);         // four seconds
+    SongData* const song = LoadSongData("Long", midi);
+    ASSERT_NE(song, nullptr);
+    const size_t frames = OutputRate() * 3;
+    const std::vector<int16_t> alone = RenderedAlone(midi, frames);
+    ASSERT_EQ(alone.size(), frames * 2);
+    StartOutputMeter(frames, true);
+    ASSERT_FALSE(StartSong(song));
+    ASSERT_TRUE(WaitFor([&] { return OutputMeter().samples.size() >= frames * 2; })) << "three seconds were never heard";
+    const std::vector<int16_t> heard = OutputMeter().samples;
+    size_t differ = 0;
+    while (differ < frames * 2 && heard[differ] == alone[differ])
+        differ++;
+    EXPECT_EQ(differ, frames * 2) << "the output left the synthesiser's rendering at frame " << differ / 2;
+    StopSong(song);
+    FreeSongData(song);
 }
 
 // A song is rendered ahead of the output; a stop still silences it within the buffer under way, wherever
