@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/fit.h"
 #include "platform/font.h"
 #include "platform/gdi.h"
 #include "platform/surface.h"
@@ -55,15 +55,17 @@ void KeyedFullScreen(benchmark::State& state)
     DestroySysSurface(back);
 }
 
-// The present path: back buffer to the front buffer, then into the texture's upload buffer.
+// The present path: back buffer to the front buffer, then into the texture's upload buffer, pixel for
+// pixel.
 void PresentPath(benchmark::State& state)
 {
     SysSurface* const back = Picture(WIDTH, HEIGHT);
     SysSurface* const front = CreateSysSurface(WIDTH, HEIGHT, 0);
+    const FrameFit fit = FitFrame(WIDTH, HEIGHT, WIDTH, HEIGHT);
     std::vector<uint8_t> upload(WIDTH * HEIGHT * 4 + 64 * HEIGHT);
     for (auto _ : state) {
         CopySurface(front, 0, 0, back, SurfaceRect(back), false);
-        CopyFrameToUpload(upload.data(), WIDTH * 4 + 64, front->pixels, WIDTH, HEIGHT);
+        ScaleFrameRows(fit, front->pixels, 0, HEIGHT - 1, upload.data(), WIDTH * 4 + 64);
         benchmark::ClobberMemory();
     }
     DestroySysSurface(back);

@@ -39,6 +39,9 @@ themselves (the loading bar, the logo), which the game lets go once the driver h
   lobby), Warlord (neither has chosen), Waiting (the host done with his shop, the other not yet with
   his warlord), Watch (the other's unit turn, in which he does nothing), Summary (the first day's).
   IdleCpu<screen>MusicOff: the same with the music switched off in the preferences.
+  IdleCpuNameScaled: the name screen's, alone, on a desktop of SCALEDSCREEN, where the frame is shown
+  scaled: what each changed row costs to show grows with the window's size, not the frame's. No
+  picture of the scaled window is compared, so the game's control folder tells its screen state.
 
 Each figure is appended to the results file of `make bench` (bench/results.h) as program "player",
 with its value in its goal's unit (seconds, MB or per cent); a stage that fails writes an error for
@@ -91,6 +94,7 @@ TICK = os.sysconf('SC_CLK_TCK')
 GS_LOBBY, GS_NAME, GS_WARLORD, GS_SHOP, GS_UNITTURN, GS_INTRO, GS_ENDTURNCONFIRM = 1, 7, 15, 17, 24, 60, 57
 KEY_RETURN, KEY_LCONTROL, KEY_SPACE = 28, 29, 57
 IDLESCREENS = ('Name', 'Menu', 'Lobby', 'Money', 'Warlord', 'Waiting', 'Watch', 'Summary')
+SCALEDSCREEN = (1920, 1080)     # the most common desktop: the frame shown 1.8 times its size
 
 
 class Failure(Exception):
@@ -262,20 +266,25 @@ def peak_megabytes(pid):
     return status_megabytes(pid, 'VmHWM')
 
 
-def idle_share(desk, stage, check):
-    """The game's processor time over Pace.idleseconds on a screen, as per cent of one core; the screen
-    is photographed after, and must still show."""
+def cpu_share(desk):
+    """The game's processor time over Pace.idleseconds, once its screen has settled, as per cent of one core."""
     time.sleep(Pace.settle)
     desk.running()
     before, t0 = cpu_seconds(desk.game.pid), time.monotonic()
     time.sleep(Pace.idleseconds)
     after, t1 = cpu_seconds(desk.game.pid), time.monotonic()
     desk.running()
+    return 100 * (after - before) / (t1 - t0)
+
+
+def idle_share(desk, stage, check):
+    """The game's processor time over Pace.idleseconds on a screen, as per cent of one core; the screen
+    is photographed after, and must still show."""
+    share = cpu_share(desk)
     pic = desk.snap()
     if not holds(pic, check):
         desk.keep(pic, stage + '-left')
         raise Failure('%s: the %s screen did not stay while its idle time was taken' % (desk.name, stage))
-    share = 100 * (after - before) / (t1 - t0)
     print('%s: idle on the %s screen: %.1f%% of one core' % (desk.name, stage, share), flush=True)
     return share
 
@@ -548,6 +557,49 @@ def idle(desk, results, port, work, module, dist, music, **_):
         client.stop()
 
 
+def scaled(desk, results, **_):
+    """IdleCpuNameScaled: the name screen's idle time on a desktop of SCALEDSCREEN. The held moments are
+    let go before the game starts, as for the first frame; the game's control folder says when it shows
+    the name screen, and that it still did when the time was taken."""
+    folder = os.path.join(desk.dir, 'ctl')
+    os.makedirs(folder)
+    commands, replies = os.path.join(folder, 'commands'), os.path.join(folder, 'replies')
+    open(commands, 'w').close()
+    desk.control = folder
+    for moment in ('loadbar', 'logo'):
+        desk.let_go(moment)
+    desk.start_game()
+
+    def send(line):
+        with open(commands, 'a') as f:
+            f.write(line + '\n')
+
+    def answer(prefix):
+        def look():
+            desk.running()
+            try:
+                with open(replies) as f:
+                    found = [line for line in f.read().splitlines() if line.startswith(prefix)]
+            except OSError:
+                found = []
+            return None if found else 'no "%s" from the game yet' % prefix
+        desktop.wait_until('the game: %s' % prefix, look)
+        with open(replies) as f:
+            return [line for line in f.read().splitlines() if line.startswith(prefix)][0]
+
+    send('wait gs %d' % GS_NAME)
+    answer('gs %d' % GS_NAME)
+    share = cpu_share(desk)
+    send('probe after')
+    fields = dict(w.split('=', 1) for w in answer('probe after').split() if '=' in w)
+    if int(fields.get('gs', -1)) != GS_NAME:
+        raise Failure('%s: the name screen did not stay while its idle time was taken (screen state %s)'
+                      % (desk.name, fields.get('gs')))
+    print('%s: idle on the name screen at %dx%d: %.1f%% of one core' % ((desk.name,) + SCALEDSCREEN + (share,)),
+          flush=True)
+    results['IdleCpuNameScaled'] = share
+
+
 # Each stage: its desk's name (the player's name too, so at most 9 letters), what it runs, with which
 # options, and the figures it measures.
 STAGES = (
@@ -557,6 +609,7 @@ STAGES = (
     ('days', days, {}, ('PeakMemoryOverDays', 'MemoryGrowthPerDay', 'EffectsHeardMemory')),
     ('idle', idle, {'music': True}, tuple('IdleCpu' + s for s in IDLESCREENS)),
     ('nomusic', idle, {'music': False}, tuple('IdleCpu' + s + 'MusicOff' for s in IDLESCREENS)),
+    ('scaled', scaled, {'screen': SCALEDSCREEN}, ('IdleCpuNameScaled',)),
 )
 
 
@@ -603,7 +656,7 @@ def main():
                 module = desktop.pack_module(gorvpack, manifest, port, folder)
                 desk = Desk(name, dist, folder, module, options.get('music', True))
                 desktop.games[:] = [desk]
-                desk.start_x()
+                desk.start_x(size=options.get('screen', (desktop.WIDTH, desktop.HEIGHT)))
                 stage(desk, results, baresdl=baresdl, port=port, sounds=sounds, work=folder, module=module,
                       dist=dist, **options)
                 print('reached: %s (%.0f s)' % (name, time.time() - begun), flush=True)

@@ -29,3 +29,4 @@ extern const BackendOps headlessbackend;
 bool PlatformRunning();                     // between StartPlatform and StopPlatform
 void PostFocusChange(bool gained);          // posts the activation messages, once per real change
 void NoteInputEvent(const union SDL_Event& event); // SDL back end: keeps the keys, buttons and motion an event carries for the input reads
+void SdlFrameToWindow(int fx, int fy, int* wx, int* wy); // SDL back end: the window point that shows a frame pixel

@@ -15,6 +15,7 @@
 #include "platform/cp1252.h"
 #include "platform/dialog.h"
 #include "platform/display.h"
+#include "platform/fit.h"
 #include "platform/window.h"
 
 namespace {
@@ -25,9 +26,11 @@ constexpr uint64_t FRAMEMS = 16;        // the shortest time between two present
 
 SDL_Window* sdlwindow = nullptr;
 SDL_Renderer* renderer = nullptr;
-SDL_Texture* frametexture = nullptr;
-int texturewidth = 0;
-int textureheight = 0;
+SDL_Texture* frametexture = nullptr;     // the frame as the window shows it, scaled
+FrameFit fit;                           // where and how the window shows the frame
+int fittedwidth = 0;                    // the renderer's output size the fit was made for
+int fittedheight = 0;
+bool shownwhole = false;                // the window shows the whole frame as fitted (nothing fitted anew since)
 bool smallwindow = false;       // the mouse is reported as messages
 uint64_t lastpresent = 0;       // SDL_GetTicks64 of the last present
 uint64_t lastpump = 0;          // SDL_GetTicks64 of the last look at what the display sent
@@ -41,7 +44,8 @@ bool SdlStart()
 {
     // Closing the window is the game's decision (SYS_CLOSE), not a second quit event.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    // The 800 x 600 frame is scaled up sharp: nearest pixel, never blurred.
+    // The game scales the frame itself (platform/fit.h); what the renderer still scales, the last
+    // frame shown again after a message box, is scaled sharp too: nearest pixel, never blurred.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // One streamed texture copied to the window is all the drawing there is: SDL's software renderer
     // onto the window system's own framebuffer (on X11 shared memory, not a GL texture) shows it sooner
@@ -76,24 +80,40 @@ void SdlCloseWindow()
     frametexture = nullptr;
     renderer = nullptr;
     sdlwindow = nullptr;
-    texturewidth = textureheight = 0;
+    fit = FrameFit{};
     smallwindow = false;
 }
 
-bool MakeTexture(int width, int height)
+// Fits a frame of width x height to the renderer's output as it is now, with a texture of the size
+// the frame is shown at; true on failure, *refitted when the fit is new. The renderer itself never
+// scales: the frame is scaled as it is copied into the texture, by one mapping for the whole window
+// (platform/fit.h).
+bool FitToOutput(int width, int height, bool* refitted = nullptr)
 {
+    int outwidth = 0;
+    int outheight = 0;
+    if (SDL_GetRendererOutputSize(renderer, &outwidth, &outheight) != 0)
+        outwidth = outheight = 0;
+    if (frametexture && outwidth == fittedwidth && outheight == fittedheight && width == fit.framewidth &&
+        height == fit.frameheight)
+        return false;
+    FrameFit fitted = FitFrame(width, height, outwidth, outheight);
+    fittedwidth = outwidth;
+    fittedheight = outheight;
+    if (refitted)
+        *refitted = true;
+    shownwhole = false;
     if (frametexture)
         SDL_DestroyTexture(frametexture);
-    frametexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    frametexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, fitted.width,
+                                     fitted.height);
     if (!frametexture) {
-        texturewidth = textureheight = 0;
+        fit = FrameFit{};
         return true;
     }
     // The frame's top byte is not alpha: copy it, never blend with it.
     SDL_SetTextureBlendMode(frametexture, SDL_BLENDMODE_NONE);
-    SDL_RenderSetLogicalSize(renderer, width, height);
-    texturewidth = width;
-    textureheight = height;
+    fit = std::move(fitted);
     return false;
 }
 
@@ -126,7 +146,7 @@ bool OpenWindowOfSize(const char* caption, int x, int y, int width, int height, 
     renderer = SDL_CreateRenderer(sdlwindow, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer)
         renderer = SDL_CreateRenderer(sdlwindow, -1, 0);
-    if (!renderer || MakeTexture(width, height)) {
+    if (!renderer || FitToOutput(width, height)) {
         SDL_Log("SDL renderer: %s", SDL_GetError());
         SdlCloseWindow();
         return true;
@@ -171,40 +191,41 @@ bool SdlFrameDue()
 }
 
 // Whether the renderer's buffer keeps what the last present showed, so that drawing the changed rows
-// alone shows the whole frame: the software renderer's does (it is the window's own framebuffer), and
-// at a whole-number scale each frame row lands on the same screen rows whichever band is drawn.
+// alone shows the whole frame: the software renderer's does (it is the window's own framebuffer).
 bool KeepsShownFrame()
 {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE))
-        return false;
-    float sx = 0;
-    float sy = 0;
-    SDL_RenderGetScale(renderer, &sx, &sy);
-    return sx >= 1 && sy >= 1 && sx == (float)(int)sx && sy == (float)(int)sy;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 void SdlPresent(const uint32_t* pixels, int width, int height, int top, int bottom)
 {
     if (!renderer)
         return;
-    bool whole = (top == 0 && bottom == height - 1) || !KeepsShownFrame();
-    if (width != texturewidth || height != textureheight) {
-        if (MakeTexture(width, height))
-            return;
-        whole = true;
+    // A new size of window or of frame shows nothing of the frame yet.
+    bool refitted = false;
+    if (FitToOutput(width, height, &refitted))
+        return;
+    const bool whole = refitted || !shownwhole || (top == 0 && bottom == height - 1) || !KeepsShownFrame();
+    int32_t first = 0;
+    int32_t last = fit.height - 1;
+    if (!whole && !ShownRowsOf(fit, top, bottom, &first, &last)) {
+        SdlPace();
+        return;
     }
-    const SDL_Rect band = {0, whole ? 0 : top, width, whole ? height : bottom - top + 1};
+    const SDL_Rect band = {0, first, fit.width, last - first + 1};
     void* upload = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(frametexture, &band, &upload, &pitch) != 0)
         return;
-    CopyFrameToUpload(upload, pitch, pixels + (size_t)band.y * width, width, band.h);
+    ScaleFrameRows(fit, pixels, first, last, upload, pitch);
     SDL_UnlockTexture(frametexture);
     if (whole)
         SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, frametexture, &band, &band);
+    const SDL_Rect to = {fit.x, fit.y + first, fit.width, band.h};
+    SDL_RenderCopy(renderer, frametexture, &band, &to);
     SDL_RenderPresent(renderer);
+    shownwhole = true;
     SdlPace();
 }
 
@@ -221,8 +242,13 @@ void TranslateWindowEvent(const SDL_WindowEvent& e)
     case SDL_WINDOWEVENT_CLOSE:
         PostSysMessage(SYS_CLOSE, 0, 0);
         break;
-    case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:     // a new size is a new buffer, showing nothing yet
+        // The pointer's next positions are read by the new fit.
+        if (renderer && fit.framewidth > 0)
+            FitToOutput(fit.framewidth, fit.frameheight);
+        PostSysMessage(SYS_PAINT, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
         PostSysMessage(SYS_PAINT, 0, 0);
         break;
     default:
@@ -247,6 +273,18 @@ uint32_t TranslateKey(SDL_Keycode key)
     }
 }
 
+// The pointer's positions in the window's events, made positions in the frame it shows.
+void ToFrame(SDL_Event* e)
+{
+    if (!sdlwindow)
+        return;
+    const Uint32 window = SDL_GetWindowID(sdlwindow);
+    if (e->type == SDL_MOUSEMOTION && e->motion.windowID == window)
+        WindowToFrame(fit, e->motion.x, e->motion.y, &e->motion.x, &e->motion.y);
+    else if ((e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP) && e->button.windowID == window)
+        WindowToFrame(fit, e->button.x, e->button.y, &e->button.x, &e->button.y);
+}
+
 void SdlPump()
 {
     // The display is asked for what it sent at most once a millisecond: a pass reads the keyboard and
@@ -259,6 +297,7 @@ void SdlPump()
     }
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        ToFrame(&e);
         NoteInputEvent(e);
         switch (e.type) {
         case SDL_MOUSEMOTION:
@@ -346,8 +385,14 @@ void ShowLastFrame()
 {
     if (!renderer || !frametexture)
         return;
+    // The window may have left full screen for the box: the frame as it was scaled is fitted again.
+    int outwidth = 0;
+    int outheight = 0;
+    SDL_GetRendererOutputSize(renderer, &outwidth, &outheight);
+    const FrameFit refit = FitFrame(fit.width, fit.height, outwidth, outheight);
+    const SDL_Rect to = {refit.x, refit.y, refit.width, refit.height};
     SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, frametexture, nullptr, nullptr);
+    SDL_RenderCopy(renderer, frametexture, nullptr, &to);
     SDL_RenderPresent(renderer);
 }
 
@@ -388,3 +433,8 @@ const BackendOps sdlbackend = {
     SdlStart, SdlStop,       SdlOpenWindow, SdlCloseWindow, SdlPresent, SdlPace, SdlFrameDue,
     SdlPump,  SdlWait,       SdlMessageBox, SdlOpenSmall,   SdlWake,
 };
+
+void SdlFrameToWindow(int fx, int fy, int* wx, int* wy)
+{
+    FrameToWindow(fit, fx, fy, wx, wy);
+}

@@ -1,8 +1,6 @@
 // The display device. Everything lives in memory, so only the test hooks make anything fail.
 #include "platform/display.h"
 
-#include <cstring>
-
 #include "platform/surface.h"
 #include "platform/window.h"
 
@@ -65,18 +63,6 @@ bool PresentSurface(const SysSurface* const frame, int* const top, int* const bo
 bool PresentSurfaceRows(const SysSurface* const frame, const int from, const int to, int* const top, int* const bottom)
 {
     return frame && PresentFrameRows(frame->pixels, frame->width, frame->height, from, to, top, bottom);
-}
-
-void CopyFrameToUpload(void* const upload, const int32_t pitch, const uint32_t* const pixels, const int32_t width,
-                       const int32_t height)
-{
-    const size_t row = (size_t)width * sizeof(uint32_t);
-    if (pitch == (int32_t)row) {
-        memcpy(upload, pixels, row * height);
-        return;
-    }
-    for (int32_t y = 0; y < height; y++)
-        memcpy(static_cast<uint8_t*>(upload) + (size_t)y * pitch, pixels + (size_t)y * width, row);
 }
 
 void RefuseDisplayOpen(const bool refuse)

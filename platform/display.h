@@ -17,8 +17,6 @@ bool RestoreAllSurfaces();                                  // memory surfaces a
 bool PresentSurface(const SysSurface* frame, int* top = nullptr, int* bottom = nullptr);
 // PresentSurface when only rows from..to-1 can differ from the frame last shown (PresentFrameRows).
 bool PresentSurfaceRows(const SysSurface* frame, int from, int to, int* top, int* bottom);
-// Copies a frame into a texture's upload buffer of pitch bytes per row (the present path's one copy).
-void CopyFrameToUpload(void* upload, int32_t pitch, const uint32_t* pixels, int32_t width, int32_t height);
 
 // Test hooks.
 void RefuseDisplayOpen(bool refuse);                        // OpenDisplay fails while set

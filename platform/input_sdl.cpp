@@ -84,13 +84,12 @@ void ReleaseAll()
 void CentrePointer()
 {
     SDL_Window* const window = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus();
-    SDL_Renderer* const renderer = window ? SDL_GetRenderer(window) : nullptr;
     pointerknown = false;
-    if (!renderer)
+    if (!window || !SDL_GetRenderer(window))
         return;
     int wx = 0;
     int wy = 0;
-    SDL_RenderLogicalToWindow(renderer, framewidth / 2, frameheight / 2, &wx, &wy);
+    SdlFrameToWindow(framewidth / 2, frameheight / 2, &wx, &wy);
     SDL_WarpMouseInWindow(window, wx, wy);
     SDL_FlushEvent(SDL_MOUSEMOTION);
     pointerx = framewidth / 2;

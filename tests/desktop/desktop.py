@@ -116,14 +116,14 @@ class Desk:
         self.game = None
         self.display = None
 
-    def start_x(self, *options):
+    def start_x(self, *options, size=(WIDTH, HEIGHT)):
         """An X server of the desk's own, on a display drawn at random as tests/play/withx.sh draws them
         (a server choosing the lowest free number can take one that a server still ending holds, which
         then removes the new one's way in): a number that is taken ends the server at once, and another
         is drawn. The server never resets, so the probe that saw it answer cannot turn the game away."""
         for _ in range(5):
             number = random.randrange(200, 1000)
-            xvfb = subprocess.Popen(['Xvfb', ':%d' % number, '-screen', '0', '%dx%dx24' % (WIDTH, HEIGHT),
+            xvfb = subprocess.Popen(['Xvfb', ':%d' % number, '-screen', '0', '%dx%dx24' % size,
                                      '-nolisten', 'tcp', '-noreset'] + list(options), stderr=subprocess.DEVNULL)
             if answers(xvfb, number):
                 self.xvfb, self.display = xvfb, ':%d' % number
