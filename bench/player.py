@@ -101,7 +101,63 @@ class Failure(Exception):
     pass
 
 
-class Desk(desktop.Desk):
+class Controlled:
+    """A desk whose game is driven through its control folder (game/screens/control.h): commands written
+    to one file, its answers read from another. The desk's running() tells a game that ended."""
+    who = 'the game'
+
+    def open_control(self):
+        """The control folder, empty, for the game to be started with; its path."""
+        folder = os.path.join(self.dir, 'ctl')
+        os.makedirs(folder)
+        self.commands = os.path.join(folder, 'commands')
+        self.replies = os.path.join(folder, 'replies')
+        self.probes = 0
+        open(self.commands, 'w').close()
+        return folder
+
+    def send(self, *lines):
+        with open(self.commands, 'a') as f:
+            f.write(''.join(line + '\n' for line in lines))
+
+    def answers(self):
+        """Its replies so far; one saying it did not understand a command fails."""
+        try:
+            with open(self.replies) as f:
+                lines = f.read().splitlines()
+        except OSError:
+            return []
+        for line in lines:
+            if line.startswith('error'):
+                raise Failure('%s did not understand: %s' % (self.who, line))
+        return lines
+
+    def expect(self, reply):
+        def look():
+            self.running()
+            return None if reply in self.answers() else 'no "%s" from it yet' % reply
+        desktop.wait_until('%s: %s' % (self.who, reply), look)
+
+    def screen(self):
+        """Its screen state, once the frames asked for so far have run."""
+        self.probes += 1
+        tag = 'probe %d ' % self.probes
+        self.send('wait frames 2', tag.strip())
+        found = []
+        end = time.time() + ANSWER
+
+        def look():
+            self.running()
+            found[:] = [line for line in self.answers() if line.startswith(tag)][:1] or [None]
+            if not found[0] and time.time() > end:
+                raise Failure('%s did not answer "%s" within %d s' % (self.who, tag.strip(), ANSWER))
+            return None if found[0] else 'no answer to "%s" yet' % tag.strip()
+        desktop.wait_until('%s: its screen state' % self.who, look)
+        fields = dict(word.split('=', 1) for word in found[0][len(tag):].split() if '=' in word)
+        return int(fields.get('gs', -1))
+
+
+class Desk(Controlled, desktop.Desk):
     """The desktop test's desk (sound through SDL's dummy audio driver), with the preferences a fresh
     install makes: sound and music on; or, with music off, the same but for the music."""
 
@@ -429,64 +485,20 @@ def days(desk, results, port, sounds, **_):
           % (Pace.days, results['PeakMemoryOverDays'], GROWTHFROM, results['MemoryGrowthPerDay']), flush=True)
 
 
-class Client(desktop.Desk):
+class Client(Controlled, desktop.Desk):
     """A second player: the game program without a window (GORVANEL_HEADLESS), played through its control
     folder (game/screens/control.h), in a folder of its own as the desktop test makes one."""
+    who = 'the second player'
 
     def __init__(self, dist, work, module):
         super().__init__('Ann', dist, work, module)
-        os.makedirs(os.path.join(self.dir, 'ctl'))
-        self.commands = os.path.join(self.dir, 'ctl', 'commands')
-        self.replies = os.path.join(self.dir, 'ctl', 'replies')
-        self.probes = 0
+        folder = self.open_control()
         # The intro ends by a key asked for before the program starts: it reads the request in the
         # intro's first frame, on a clock that runs flat out.
-        with open(self.commands, 'w') as f:
-            f.write('wait gs %d\nkeys %d x5\n' % (GS_INTRO, KEY_SPACE))
-        env = dict(os.environ, GORVANEL_HEADLESS='1', GORVANEL_CONTROL=os.path.join(self.dir, 'ctl'),
-                   ASAN_OPTIONS='detect_leaks=0')
+        self.send('wait gs %d' % GS_INTRO, 'keys %d x5' % KEY_SPACE)
+        env = dict(os.environ, GORVANEL_HEADLESS='1', GORVANEL_CONTROL=folder, ASAN_OPTIONS='detect_leaks=0')
         self.game = subprocess.Popen(['./Gorvanel'], cwd=self.dir, env=env, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
-
-    def send(self, *lines):
-        with open(self.commands, 'a') as f:
-            f.write(''.join(line + '\n' for line in lines))
-
-    def answers(self):
-        """Its replies so far; one saying it did not understand a command fails."""
-        try:
-            with open(self.replies) as f:
-                lines = f.read().splitlines()
-        except OSError:
-            return []
-        for line in lines:
-            if line.startswith('error'):
-                raise Failure('the second player did not understand: %s' % line)
-        return lines
-
-    def expect(self, reply):
-        def look():
-            self.running()
-            return None if reply in self.answers() else 'no "%s" from it yet' % reply
-        desktop.wait_until('the second player: %s' % reply, look)
-
-    def screen(self):
-        """Its screen state, once the frames asked for so far have run."""
-        self.probes += 1
-        tag = 'probe %d ' % self.probes
-        self.send('wait frames 2', tag.strip())
-        found = []
-        end = time.time() + ANSWER
-
-        def look():
-            self.running()
-            found[:] = [line for line in self.answers() if line.startswith(tag)][:1] or [None]
-            if not found[0] and time.time() > end:
-                raise Failure('the second player did not answer "%s" within %d s' % (tag.strip(), ANSWER))
-            return None if found[0] else 'no answer to "%s" yet' % tag.strip()
-        desktop.wait_until('the second player: its screen state', look)
-        fields = dict(word.split('=', 1) for word in found[0][len(tag):].split() if '=' in word)
-        return int(fields.get('gs', -1))
 
 
 def idle(desk, results, port, work, module, dist, music, **_):
@@ -561,40 +573,15 @@ def scaled(desk, results, **_):
     """IdleCpuNameScaled: the name screen's idle time on a desktop of SCALEDSCREEN. The held moments are
     let go before the game starts, as for the first frame; the game's control folder says when it shows
     the name screen, and that it still did when the time was taken."""
-    folder = os.path.join(desk.dir, 'ctl')
-    os.makedirs(folder)
-    commands, replies = os.path.join(folder, 'commands'), os.path.join(folder, 'replies')
-    open(commands, 'w').close()
-    desk.control = folder
+    desk.control = desk.open_control()
     for moment in ('loadbar', 'logo'):
         desk.let_go(moment)
     desk.start_game()
-
-    def send(line):
-        with open(commands, 'a') as f:
-            f.write(line + '\n')
-
-    def answer(prefix):
-        def look():
-            desk.running()
-            try:
-                with open(replies) as f:
-                    found = [line for line in f.read().splitlines() if line.startswith(prefix)]
-            except OSError:
-                found = []
-            return None if found else 'no "%s" from the game yet' % prefix
-        desktop.wait_until('the game: %s' % prefix, look)
-        with open(replies) as f:
-            return [line for line in f.read().splitlines() if line.startswith(prefix)][0]
-
-    send('wait gs %d' % GS_NAME)
-    answer('gs %d' % GS_NAME)
+    desk.send('wait gs %d' % GS_NAME)
+    desk.expect('gs %d' % GS_NAME)
     share = cpu_share(desk)
-    send('probe after')
-    fields = dict(w.split('=', 1) for w in answer('probe after').split() if '=' in w)
-    if int(fields.get('gs', -1)) != GS_NAME:
-        raise Failure('%s: the name screen did not stay while its idle time was taken (screen state %s)'
-                      % (desk.name, fields.get('gs')))
+    if desk.screen() != GS_NAME:
+        raise Failure('%s: the name screen did not stay while its idle time was taken' % desk.name)
     print('%s: idle on the name screen at %dx%d: %.1f%% of one core' % ((desk.name,) + SCALEDSCREEN + (share,)),
           flush=True)
     results['IdleCpuNameScaled'] = share
