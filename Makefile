@@ -4,11 +4,11 @@
 # change of what a screen shows: look at the PNGs first). Each installs what it needs first.
 
 DEPS := cmake ninja-build g++ pkg-config \
-        libsdl2-dev libsdl2-mixer-dev libfreetype-dev libfontconfig-dev libfluidsynth-dev libcurl4-openssl-dev \
+        libsdl2-dev libx11-dev libsdl2-mixer-dev libfreetype-dev libfontconfig-dev libfluidsynth-dev libcurl4-openssl-dev \
         libgtest-dev libgmock-dev libbenchmark-dev \
         timgm6mb-soundfont fonts-dejavu-core crawl-tiles-data libpng-dev \
         fonts-averia-serif-gwf fonts-averia-sans-gwf fonts-liberation2 fonts-linuxlibertine \
-        clang libclang-rt-14-dev xvfb xauth x11-utils xdotool imagemagick python3 iproute2
+        clang libclang-rt-14-dev xvfb xauth x11-utils openbox xdotool imagemagick python3 iproute2
 
 JOBS ?= $(shell nproc)
 # Every build as wide as JOBS, the fuzz targets' clang build inside the test build too.

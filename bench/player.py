@@ -40,8 +40,9 @@ themselves (the loading bar, the logo), which the game lets go once the driver h
   his warlord), Watch (the other's unit turn, in which he does nothing), Summary (the first day's).
   IdleCpu<screen>MusicOff: the same with the music switched off in the preferences.
   IdleCpuNameScaled: the name screen's, alone, on a desktop of SCALEDSCREEN, where the frame is shown
-  scaled: what each changed row costs to show grows with the window's size, not the frame's. No
-  picture of the scaled window is compared, so the game's control folder tells its screen state.
+  scaled: what each changed row costs to show grows with the window's size, not the frame's. The
+  game's control folder tells its screen state, and the window must cover the desktop and show the
+  whole frame (tests/desktop/fullscreen.py).
 
 Each figure is appended to the results file of `make bench` (bench/results.h) as program "player",
 with its value in its goal's unit (seconds, MB or per cent); a stage that fails writes an error for
@@ -66,6 +67,7 @@ import traceback
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'desktop'))
 import desktop  # noqa: E402  (the desktop test's desks, waits and screens)
+import fullscreen  # noqa: E402  (the full-screen window's picture on a desktop of another size)
 from pictures import (BOARD, LOBBY, MENU, MONEY, NAME, NAMETYPED, SHOP, SUMMARY, WARLORDS, WATCHING,  # noqa: E402
                       holds, lobby_rows)  # noqa: E402
 
@@ -582,6 +584,14 @@ def scaled(desk, results, **_):
     share = cpu_share(desk)
     if desk.screen() != GS_NAME:
         raise Failure('%s: the name screen did not stay while its idle time was taken' % desk.name)
+    # What was measured is the real full-screen window, showing the whole frame.
+    shot = os.path.join(desk.dir, 'frame.png')
+    desk.send('shot ' + shot)
+    desk.expect('shot ' + shot)
+    why = fullscreen.shown_whole(desk.env(), desk.display, SCALEDSCREEN, fullscreen.rgb(shot, 800, 600),
+                                 os.path.join(desktop.out, 'desktop-%s-name.png' % desk.name))
+    if why:
+        raise Failure('%s: the full-screen window does not show the whole frame: %s' % (desk.name, why))
     print('%s: idle on the name screen at %dx%d: %.1f%% of one core' % ((desk.name,) + SCALEDSCREEN + (share,)),
           flush=True)
     results['IdleCpuNameScaled'] = share

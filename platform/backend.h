@@ -21,6 +21,7 @@ struct BackendOps {
     int (*messagebox)(const char* caption, const char* text, int icon, int buttons);
     bool (*opensmall)(const char* caption, int width, int height, bool framed); // a small window, with a title bar or none; true on failure
     void (*wake)();                                         // ends a wait from another thread
+    const uint32_t* (*shownframe)(int* width, int* height); // the frame the window shows (null, 0 x 0 when none)
 };
 
 extern const BackendOps sdlbackend;
@@ -29,4 +30,5 @@ extern const BackendOps headlessbackend;
 bool PlatformRunning();                     // between StartPlatform and StopPlatform
 void PostFocusChange(bool gained);          // posts the activation messages, once per real change
 void NoteInputEvent(const union SDL_Event& event); // SDL back end: keeps the keys, buttons and motion an event carries for the input reads
-void SdlFrameToWindow(int fx, int fy, int* wx, int* wy); // SDL back end: the window point that shows a frame pixel
+bool SdlPointerInFrame(int* fx, int* fy);    // SDL back end: the frame pixel under the pointer now, asked of the window system; false when unknown
+void NotePointerInFrame(int fx, int fy);     // SDL back end: the pointer stands on that frame pixel now (the input reads move the game's cursor there)

@@ -150,6 +150,7 @@ void HeadlessWake()
 const BackendOps headlessbackend = {
     HeadlessStart, HeadlessStop,     HeadlessOpenWindow, HeadlessCloseWindow, HeadlessPresent, HeadlessRepeat,
     HeadlessFrameDue, HeadlessPump, HeadlessWait,      HeadlessMessageBox,  HeadlessOpenSmall, HeadlessWake,
+    LastPresentedFrame,
 };
 
 bool HeadlessSmallWindowFramed(std::string* caption)

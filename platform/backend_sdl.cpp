@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/cp1252.h"
@@ -31,6 +33,11 @@ FrameFit fit;                           // where and how the window shows the fr
 int fittedwidth = 0;                    // the renderer's output size the fit was made for
 int fittedheight = 0;
 bool shownwhole = false;                // the window shows the whole frame as fitted (nothing fitted anew since)
+// The frame the window shows, kept whole: a window shown again, resized or uncovered shows it at once,
+// whether or not the game is drawing (it draws nothing while in the background).
+std::vector<uint32_t> lastframe;
+int lastwidth = 0;
+int lastheight = 0;
 bool smallwindow = false;       // the mouse is reported as messages
 uint64_t lastpresent = 0;       // SDL_GetTicks64 of the last present
 uint64_t lastpump = 0;          // SDL_GetTicks64 of the last look at what the display sent
@@ -81,6 +88,8 @@ void SdlCloseWindow()
     renderer = nullptr;
     sdlwindow = nullptr;
     fit = FrameFit{};
+    lastframe.clear();
+    lastwidth = lastheight = 0;
     smallwindow = false;
 }
 
@@ -132,8 +141,10 @@ bool OnlyInvisibleDriver()
     return true;
 }
 
-// Opens the window with its renderer and a frame texture of width x height; true on failure.
-bool OpenWindowOfSize(const char* caption, int x, int y, int width, int height, uint32_t flags)
+// Opens the window at x, y, width x height with its renderer, fitted to show a frame of framewidth x
+// frameheight; true on failure.
+bool OpenWindowOfSize(const char* caption, int x, int y, int width, int height, uint32_t flags, int framewidth,
+                      int frameheight)
 {
     if (OnlyInvisibleDriver())
         return true;
@@ -146,7 +157,7 @@ bool OpenWindowOfSize(const char* caption, int x, int y, int width, int height, 
     renderer = SDL_CreateRenderer(sdlwindow, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer)
         renderer = SDL_CreateRenderer(sdlwindow, -1, 0);
-    if (!renderer || FitToOutput(width, height)) {
+    if (!renderer || FitToOutput(framewidth, frameheight)) {
         SDL_Log("SDL renderer: %s", SDL_GetError());
         SdlCloseWindow();
         return true;
@@ -161,14 +172,20 @@ bool OpenWindowOfSize(const char* caption, int x, int y, int width, int height, 
 
 bool SdlOpenWindow(const char* caption)
 {
-    return OpenWindowOfSize(caption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, logicalwidth, logicalheight,
-                            SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Full screen is asked of the window manager; with none, nobody answers and the window keeps the
+    // size it was made with. So it is made the size of the whole desktop and placed on it: with a
+    // window manager or without one it covers the screen, and the frame shows whole, centred.
+    SDL_Rect desktop = {0, 0, logicalwidth, logicalheight};
+    if (SDL_GetDisplayBounds(0, &desktop) != 0 || desktop.w <= 0 || desktop.h <= 0)
+        desktop = SDL_Rect{0, 0, logicalwidth, logicalheight};
+    return OpenWindowOfSize(caption, desktop.x, desktop.y, desktop.w, desktop.h, SDL_WINDOW_FULLSCREEN_DESKTOP,
+                            logicalwidth, logicalheight);
 }
 
 bool SdlOpenSmall(const char* caption, int width, int height, bool framed)
 {
     if (OpenWindowOfSize(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                         framed ? 0 : SDL_WINDOW_BORDERLESS))
+                         framed ? 0 : SDL_WINDOW_BORDERLESS, width, height))
         return true;
     smallwindow = true;
     return false;
@@ -198,10 +215,46 @@ bool KeepsShownFrame()
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
+// Keeps rows top..bottom of the frame as the window's picture (the whole frame when its size is new).
+void KeepFrame(const uint32_t* pixels, int width, int height, int top, int bottom)
+{
+    const size_t count = (size_t)width * height;
+    if (width != lastwidth || height != lastheight || lastframe.size() != count) {
+        lastframe.assign(pixels, pixels + count);
+        lastwidth = width;
+        lastheight = height;
+        return;
+    }
+    const size_t first = (size_t)std::clamp(top, 0, height - 1) * width;
+    const size_t end = (size_t)(std::clamp(bottom, top, height - 1) + 1) * width;
+    std::copy(pixels + first, pixels + end, lastframe.begin() + (ptrdiff_t)first);
+}
+
+// Scales shown rows first..last of the frame into the texture and shows them; the whole window is
+// cleared first (its borders) when whole.
+bool ShowRows(const uint32_t* pixels, int32_t first, int32_t last, bool whole)
+{
+    const SDL_Rect band = {0, first, fit.width, last - first + 1};
+    void* upload = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(frametexture, &band, &upload, &pitch) != 0)
+        return true;
+    ScaleFrameRows(fit, pixels, first, last, upload, pitch);
+    SDL_UnlockTexture(frametexture);
+    if (whole)
+        SDL_RenderClear(renderer);
+    const SDL_Rect to = {fit.x, fit.y + first, fit.width, band.h};
+    SDL_RenderCopy(renderer, frametexture, &band, &to);
+    SDL_RenderPresent(renderer);
+    shownwhole = true;
+    return false;
+}
+
 void SdlPresent(const uint32_t* pixels, int width, int height, int top, int bottom)
 {
     if (!renderer)
         return;
+    KeepFrame(pixels, width, height, top, bottom);
     // A new size of window or of frame shows nothing of the frame yet.
     bool refitted = false;
     if (FitToOutput(width, height, &refitted))
@@ -213,20 +266,63 @@ void SdlPresent(const uint32_t* pixels, int width, int height, int top, int bott
         SdlPace();
         return;
     }
-    const SDL_Rect band = {0, first, fit.width, last - first + 1};
-    void* upload = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(frametexture, &band, &upload, &pitch) != 0)
+    if (ShowRows(pixels, first, last, whole))
         return;
-    ScaleFrameRows(fit, pixels, first, last, upload, pitch);
-    SDL_UnlockTexture(frametexture);
-    if (whole)
-        SDL_RenderClear(renderer);
-    const SDL_Rect to = {fit.x, fit.y + first, fit.width, band.h};
-    SDL_RenderCopy(renderer, frametexture, &band, &to);
-    SDL_RenderPresent(renderer);
-    shownwhole = true;
     SdlPace();
+}
+
+// The last frame presented, shown again whole as the window is now: after a message box (the window
+// left full screen for it and may not be back), and when the window is shown again, uncovered or
+// resized, which the game does not see while it is in the background.
+void ShowLastFrame()
+{
+    if (!renderer || lastframe.empty() || FitToOutput(lastwidth, lastheight))
+        return;
+    ShowRows(lastframe.data(), 0, fit.height - 1, true);
+}
+
+// Where the pointer is now in the frame, asked of the window system: the window's events say where
+// the pointer moved, but not where it stands when the window moves or takes another size under it.
+// False when it cannot be told (no window, the pointer on another screen).
+bool PointerInFrame(int* fx, int* fy)
+{
+    if (!sdlwindow)
+        return false;
+    int wx = 0;
+    int wy = 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(sdlwindow, &info) && info.subsystem == SDL_SYSWM_X11) {
+        Window root = 0;
+        Window child = 0;
+        int rootx = 0;
+        int rooty = 0;
+        unsigned int mask = 0;
+        if (!XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootx, &rooty, &wx, &wy,
+                           &mask))
+            return false;
+        WindowToFrame(fit, wx, wy, fx, fy);
+        return true;
+    }
+#endif
+    int gx = 0;
+    int gy = 0;
+    int x = 0;
+    int y = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(sdlwindow, &x, &y);
+    WindowToFrame(fit, gx - x, gy - y, fx, fy);
+    return true;
+}
+
+// The game's pointer is put where the window system's pointer is now.
+void FindPointer()
+{
+    int fx = 0;
+    int fy = 0;
+    if (!smallwindow && PointerInFrame(&fx, &fy))
+        NotePointerInFrame(fx, fy);
 }
 
 void TranslateWindowEvent(const SDL_WindowEvent& e)
@@ -237,18 +333,29 @@ void TranslateWindowEvent(const SDL_WindowEvent& e)
         PostFocusChange(false);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+        FindPointer();
         PostFocusChange(true);
         break;
     case SDL_WINDOWEVENT_CLOSE:
         PostSysMessage(SYS_CLOSE, 0, 0);
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:     // a new size is a new buffer, showing nothing yet
-        // The pointer's next positions are read by the new fit.
-        if (renderer && fit.framewidth > 0)
-            FitToOutput(fit.framewidth, fit.frameheight);
+        // The pointer's next positions are read by the new fit, and where it stands now is another
+        // place of the frame.
+        ShowLastFrame();
+        FindPointer();
         PostSysMessage(SYS_PAINT, 0, 0);
         break;
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_ENTER:
+        FindPointer();
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:      // a window shown again before it is restored presents nothing
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        ShowLastFrame();
+        FindPointer();
         PostSysMessage(SYS_PAINT, 0, 0);
         break;
     default:
@@ -379,21 +486,11 @@ void SdlWake()
         (void)!write(wakefd, &one, sizeof one);
 }
 
-// The last frame presented, again: the box was drawn over the window, and with no window manager to
-// ask for a repaint its pixels would stay there (under the next box, too) until the window drew anew.
-void ShowLastFrame()
+const uint32_t* SdlShownFrame(int* width, int* height)
 {
-    if (!renderer || !frametexture)
-        return;
-    // The window may have left full screen for the box: the frame as it was scaled is fitted again.
-    int outwidth = 0;
-    int outheight = 0;
-    SDL_GetRendererOutputSize(renderer, &outwidth, &outheight);
-    const FrameFit refit = FitFrame(fit.width, fit.height, outwidth, outheight);
-    const SDL_Rect to = {refit.x, refit.y, refit.width, refit.height};
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, frametexture, nullptr, &to);
-    SDL_RenderPresent(renderer);
+    *width = lastwidth;
+    *height = lastheight;
+    return lastframe.empty() ? nullptr : lastframe.data();
 }
 
 int SdlMessageBox(const char* caption, const char* text, int icon, int buttons)
@@ -420,7 +517,15 @@ int SdlMessageBox(const char* caption, const char* text, int icon, int buttons)
     box.buttons = buttons == BOXBUTTONS_YESNO ? yesno : ok;
     int answer = -1;
     const int shown = SDL_ShowMessageBox(&box, &answer);
+    // The game goes on full screen and in front, where the pointer now stands: the player answered
+    // its box, and without a window manager nobody else gives it the keyboard back.
+    if (sdlwindow && !smallwindow) {
+        SDL_SetWindowFullscreen(sdlwindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_RaiseWindow(sdlwindow);
+        SDL_SetWindowInputFocus(sdlwindow);
+    }
     ShowLastFrame();
+    FindPointer();
     if (shown != 0)
         return -1;
     // Closing the box without a button is the escape answer.
@@ -431,10 +536,10 @@ int SdlMessageBox(const char* caption, const char* text, int icon, int buttons)
 
 const BackendOps sdlbackend = {
     SdlStart, SdlStop,       SdlOpenWindow, SdlCloseWindow, SdlPresent, SdlPace, SdlFrameDue,
-    SdlPump,  SdlWait,       SdlMessageBox, SdlOpenSmall,   SdlWake,
+    SdlPump,  SdlWait,       SdlMessageBox, SdlOpenSmall,   SdlWake,       SdlShownFrame,
 };
 
-void SdlFrameToWindow(int fx, int fy, int* wx, int* wy)
+bool SdlPointerInFrame(int* fx, int* fy)
 {
-    FrameToWindow(fit, fx, fy, wx, wy);
+    return PointerInFrame(fx, fy);
 }

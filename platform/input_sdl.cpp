@@ -1,7 +1,11 @@
 // The SDL back end's input, kept from the events the pump meets.
 //
-// The mouse is read as the pointer's movement in the 800 x 600 frame: the pointer is hidden and put
-// where the game's cursor starts, so the game's own cursor, moved by these deltas, stays on it.
+// The mouse is read as the pointer's movement in the 800 x 600 frame, between the places it stood on
+// in the frame: the game's own cursor, which starts on the centre and moves by these movements, so
+// lies wherever the (hidden) pointer is. Where it stands is taken from its motion and, whenever the
+// window moves or changes size under it, asked of the window system again (the back end's
+// FindPointer): a movement summed across such a change would leave the cursor apart from the pointer
+// for good.
 #include <SDL.h>
 
 #include <algorithm>
@@ -80,23 +84,6 @@ void ReleaseAll()
     buttonsconsumed = 0;
 }
 
-// Puts the pointer on the frame's centre, where the game's cursor starts.
-void CentrePointer()
-{
-    SDL_Window* const window = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus();
-    pointerknown = false;
-    if (!window || !SDL_GetRenderer(window))
-        return;
-    int wx = 0;
-    int wy = 0;
-    SdlFrameToWindow(framewidth / 2, frameheight / 2, &wx, &wy);
-    SDL_WarpMouseInWindow(window, wx, wy);
-    SDL_FlushEvent(SDL_MOUSEMOTION);
-    pointerx = framewidth / 2;
-    pointery = frameheight / 2;
-    pointerknown = true;
-}
-
 bool SdlOpenInput()
 {
     ReleaseAll();
@@ -105,7 +92,15 @@ bool SdlOpenInput()
     buttonspressed = 0;
     movex = movey = wheel = 0;
     SDL_ShowCursor(SDL_DISABLE);
-    CentrePointer();
+    // The game's cursor starts on the frame's centre and goes where the pointer stands: the pointer is
+    // the player's, left where he had it.
+    pointerx = framewidth / 2;
+    pointery = frameheight / 2;
+    pointerknown = true;
+    int x = 0;
+    int y = 0;
+    if (SdlPointerInFrame(&x, &y))
+        NotePointer(x, y);
     return false;
 }
 
@@ -193,6 +188,11 @@ void PressKey(uint8_t code)
 }
 
 } // namespace
+
+void NotePointerInFrame(int fx, int fy)
+{
+    NotePointer(fx, fy);
+}
 
 const InputOps sdlinput = {SdlOpenInput, SdlCloseInput,     SdlReadKeyboard,
                            SdlReadMouse, SdlConsumeKeyHold, SdlConsumeButtonHold};

@@ -12,6 +12,7 @@
 
 #include "platform/audio.h"
 #include "platform/backend.h"
+#include "platform/png.h"
 #include "platform/socket.h"
 
 namespace {
@@ -193,6 +194,14 @@ bool PresentFrameRows(const uint32_t* pixels, int width, int height, int from, i
     if (bottom)
         *bottom = last;
     return true;
+}
+
+bool SaveShownFramePng(const char* path)
+{
+    int width = 0;
+    int height = 0;
+    const uint32_t* const pixels = backend ? backend->shownframe(&width, &height) : nullptr;
+    return !pixels || WritePng(path, pixels, width, height);
 }
 
 bool FrameDue()

@@ -87,6 +87,7 @@ bool PresentFrame(const uint32_t* pixels, int width, int height, int* top = null
 bool PresentFrameRows(const uint32_t* pixels, int width, int height, int from, int to, int* top = nullptr,
                       int* bottom = nullptr);
 bool FrameDue();                                            // a frame presented now would not wait for its slot
+bool SaveShownFramePng(const char* path);                   // the frame the window shows now, as a PNG; true on failure or when none is shown
 void ShowSystemCursor(bool show);                           // shows or hides the system's pointer over the window (the game draws its own)
 bool SystemCursorShown();                                   // what ShowSystemCursor last asked for (initially shown)
 

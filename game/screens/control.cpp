@@ -17,6 +17,7 @@
 #include "game/view/feed.h"
 #include "game/view/frames.h"
 #include "platform/clock.h"
+#include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/inputscript.h"
 #include "platform/window.h"
@@ -153,7 +154,7 @@ bool RunCommand(const std::string& line)
             AdvanceClock(at - GetTicks());
     } else if (command == "shot") {
         std::getline(args >> std::ws, rest);
-        SaveLastFramePng(rest.c_str());
+        SaveShownFramePng(rest.c_str());
         Reply("shot " + rest);
     } else if (command == "probe") {
         std::getline(args >> std::ws, rest);
@@ -161,6 +162,12 @@ bool RunCommand(const std::string& line)
     } else if (command == "sound") {
         std::getline(args >> std::ws, rest);
         PlaySfx(rest.c_str());
+    } else if (command == "box") {
+        // The game's box, shown as the game shows one (the window leaves full screen for it); the
+        // answer comes once it is closed.
+        std::getline(args >> std::ws, rest);
+        ShowMessageBox("Gorvanel", rest.c_str());
+        Reply("box " + rest);
     } else if (command == "say") {
         std::getline(args >> std::ws, rest);
         Reply(rest);

@@ -19,6 +19,8 @@
 #include "game/model/winner.h"
 #include "game/net/sendqueue.h"
 #include "game/screens/states.h"
+#include "game/shell/input.h"
+#include "game/shell/shell.h"
 #include "game/view/geometry.h"
 
 namespace {
@@ -189,7 +191,8 @@ std::string ProbeLine()
     std::ostringstream out;
     out << "gs=" << gs << " you=" << local << " cp=" << currplayer << " cu=" << currunit << " holder=" << turnholder
         << " phase=" << turncount << " day=" << daycount << " players=" << p.size() << " warlords=" << warlordtypecount
-        << " queue=" << QueuedFrameCount() << " digest=" << std::hex << GameStateDigest() << std::dec;
+        << " queue=" << QueuedFrameCount() << " digest=" << std::hex << GameStateDigest() << std::dec
+        << " mouse=" << mousex << "," << mousey << " active=" << (int)appactive;
     if (local >= 0)
         out << " units=" << p[local].units.size() << " gold=" << p[local].gold;
     if (gs == GAME_VICTORYSCREEN)

@@ -5,6 +5,8 @@
 //                                           player and unit, the turn holder, the day phase and count
 //   players, units, gold, warlords          records in p, the local player's units and gold, warlord types
 //   digest, queue                           the game state's digest (hex), frames waiting to be sent
+//   mouse, active                           where the game's cursor points ("x,y", frame pixels); 1 while
+//                                           the game has the foreground, 0 in the background
 //   winner                                  the winner's name (victory screen)
 // and where a player would click or which key he would press (screen pixels, "x,y"):
 //   cheapest, caster                        the shop: the cheapest unit type he can pay for, and the
