@@ -147,7 +147,9 @@ void SendChat(std::string& text, int32_t target)
     debuglog << "YouToInt() on the chat function returned " << me << '\n';
     const std::string name = PlayerName(me);
     const bool personal = IsValidPlayer(target);
-    SendToPlayer(BuildChat(me, personal ? target : PUBLICCHAT, name + (personal ? " (private)" : "") + ": " + text), -1);
+    // A private line reaches its addressee alone; a client's goes by the host, which relays it so.
+    SendToPlayer(BuildChat(me, personal ? target : PUBLICCHAT, name + (personal ? " (private)" : "") + ": " + text),
+                 personal && ishost ? target : -1);
     if (ishost) {
         AnnounceSound(".\\Sound\\GSChat.wav");
         AnnounceFeed(me, name + ": " + text, playercolours[me < 6 ? me : 0]);
