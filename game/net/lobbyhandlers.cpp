@@ -333,6 +333,12 @@ Refusal FollowWinner(const Incoming& in)
     int32_t player = -1;
     if (const Refusal why = ReadWinner(in, &player))
         return why;
+    // The neutral side named: no player's warlord is left, and nobody won.
+    if (p[player].neutral) {
+        debuglog << "Nobody won the game.\n";
+        EndWithNoWarlord();
+        return REFUSED_NONE;
+    }
     debuglog << "Someone won the game!\n";
     DeclareWinner(player);
     return REFUSED_NONE;

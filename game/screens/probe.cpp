@@ -189,7 +189,8 @@ std::string ProbeLine()
     std::ostringstream out;
     out << "gs=" << gs << " you=" << local << " cp=" << currplayer << " cu=" << currunit << " holder=" << turnholder
         << " phase=" << turncount << " day=" << daycount << " players=" << p.size() << " warlords=" << warlordtypecount
-        << " queue=" << QueuedFrameCount() << " digest=" << std::hex << GameStateDigest() << std::dec;
+        << " queue=" << QueuedFrameCount() << " digest=" << std::hex << GameStateDigest() << std::dec
+        << " ended=" << (int)gamewon;
     if (local >= 0)
         out << " units=" << p[local].units.size() << " gold=" << p[local].gold;
     if (gs == GAME_VICTORYSCREEN)

@@ -6,6 +6,7 @@
 //   players, units, gold, warlords          records in p, the local player's units and gold, warlord types
 //   digest, queue                           the game state's digest (hex), frames waiting to be sent
 //   winner                                  the winner's name (victory screen)
+//   ended                                   1 once the game has ended here, won or over (0 or 1)
 // and where a player would click or which key he would press (screen pixels, "x,y"):
 //   cheapest, caster                        the shop: the cheapest unit type he can pay for, and the
 //                                           cheapest of those that cast at enemy units
