@@ -17,6 +17,7 @@
 #include "game/model/strings.h"
 #include "game/model/turns.h"
 #include "game/model/units.h"
+#include "game/model/winner.h"
 #include "game/shell/debuglog.h"
 
 namespace {
@@ -47,9 +48,13 @@ void RemoveDeadUnit(int32_t player, int32_t unit)
     RemoveUnit(player, unit);
 }
 
+// A warlord fell since the last look at whether any stands.
+bool warlordfell = false;
+
 // A warlord's fall takes his whole army: the player is out of the game.
 void FallPlayer(int32_t player, int32_t killer)
 {
+    warlordfell = true;
     playersleft--;
     p[player].units.clear();
     AnnounceFeed(YouToInt(), PlayerPossessive(player) + " warlord has been slain by " + PlayerName(killer), FEEDWHITE);
@@ -106,6 +111,12 @@ void ProcessDeaths()
         }
     }
     resolvingdeaths = false;
+    // Falls resolved together count together (the warlords of an attack and its answer): the game
+    // ends once none of them is left, before anything else of it runs.
+    if (warlordfell) {
+        warlordfell = false;
+        EndIfLastWarlordFell(false);
+    }
 }
 
 void ResolveKill(const int32_t player, const int32_t unit, const int32_t killer)

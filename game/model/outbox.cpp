@@ -28,6 +28,7 @@ const Outbox unsentoutbox = {
     .killunit = NoPair,
     .addexperience = NoPair,
     .forcesetmoney = NoPair,
+    .winner = NoOne,
 };
 
 const Outbox* outbox = &unsentoutbox;

@@ -22,6 +22,7 @@ struct Outbox {
     void (*killunit)(int32_t id, int32_t killer);
     void (*addexperience)(int32_t id, int32_t amount);          // a look's gain, earned on its owner's machine
     void (*forcesetmoney)(int32_t player, int32_t gold);
+    void (*winner)(int32_t player);                             // the game ends: his win (the neutral's: nobody's)
 };
 
 extern const Outbox* outbox;        // never null
@@ -56,3 +57,4 @@ inline void PostResist(int32_t target, int32_t caster, int32_t spell) { outbox->
 inline void PostKillUnit(int32_t id, int32_t killer) { outbox->killunit(id, killer); }
 inline void PostAddExperience(int32_t id, int32_t amount) { outbox->addexperience(id, amount); }
 inline void PostForceSetMoney(int32_t player, int32_t gold) { outbox->forcesetmoney(player, gold); }
+inline void PostWinner(int32_t player) { outbox->winner(player); }

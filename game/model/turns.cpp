@@ -70,6 +70,9 @@ bool ServerNextTurn(const int32_t lastplayer)
         if (turnspassed != before)
             return lastpassresult;
     }
+    // The turn passes to nobody when no warlord is left, and the last one standing has won.
+    if (EndIfLastWarlordFell(true))
+        return true;
     turnspassed++;
     lastpassresult = true;
     AnnouncePictures();

@@ -44,6 +44,7 @@ void Resist(int32_t target, int32_t caster, int32_t spell) { Everyone(BuildResis
 void KillUnit(int32_t id, int32_t killer) { Everyone(BuildKillUnit(id, killer)); }
 void AddExperience(int32_t id, int32_t amount) { Everyone(BuildAddExperience(id, amount)); }
 void ForceSetMoney(int32_t player, int32_t gold) { Everyone(BuildForceSetMoney(player, gold)); }
+void Winner(int32_t player) { Everyone(BuildWinner(player)); }
 
 const Outbox networkoutbox = {
     .setgs = SetGs,
@@ -61,6 +62,7 @@ const Outbox networkoutbox = {
     .killunit = KillUnit,
     .addexperience = AddExperience,
     .forcesetmoney = ForceSetMoney,
+    .winner = Winner,
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "game/model/state.h"
 #include "game/model/winner.h"
+#include "game/net/chatroute.h"
 #include "game/net/droplog.h"
 #include "game/net/frame.h"
 #include "game/net/handlers.h"
@@ -80,7 +81,7 @@ uint8_t SourceOf(int32_t socket, int32_t* sender)
 // *why).
 const KindRule* CheckMessage(const std::string& text, int32_t socket, uint8_t source, Refusal* why)
 {
-    const std::string what = " g=" + LogText(text) + '\n';
+    const std::string what = " g=" + LoggedMessage(text) + '\n';
     const KindRule* const rule = text.empty() ? nullptr : FindKindRule(text[0]);
     if (!rule) {
         LogDrop(socket, "unknown kind", "ERROR: Couldn't interpret this message." + what);
@@ -131,9 +132,9 @@ Refusal TakeMessage(const std::string& text, int32_t socket, const std::string& 
         return why;
     // Only frames that are taken are traced: a peer repeating a refused one adds nothing to the log.
     if (!frame.empty())
-        debuglog << "DoMessage: g=" << LogText(frame) << '\n';
+        debuglog << "DoMessage: g=" << LoggedFrame(frame) << '\n';
     EndDrops(socket);       // a run of refusals ends with a message taken
-    debuglog << "ProcessMessage: g=" << LogText(text) << '\n';
+    debuglog << "ProcessMessage: g=" << LoggedMessage(text) << '\n';
     why = rule->handler(Incoming{text, socket, sender, source});
     if (observer)
         observer(text, sender);

@@ -10,13 +10,13 @@
 #include "game/model/state.h"
 #include "game/model/states.h"
 #include "game/model/turns.h"
+#include "game/model/winner.h"
 #include "game/net/builders.h"
 #include "game/net/link.h"
 #include "game/net/routing.h"
 #include "game/shell/debuglog.h"
 #include "platform/random.h"
 
-uint8_t wincheck = 1;
 int32_t worldtype = 0;
 int32_t startgold = 0;
 
@@ -34,9 +34,9 @@ bool BeginGame(bool alone)
         AnnounceFeed(YouToInt(), "Cannot begin game without other players!", FEEDWHITE);
         return false;
     }
-    // Nobody to beat: the win test would end a game alone at its first turn.
-    if (p.size() < 2)
-        wincheck = 0;
+    // Nobody to beat: the win test would end a game alone at its first turn. A game with rivals after
+    // one alone has it again.
+    wincheck = p.size() < 2 ? 0 : 1;
     worldtype = Random() % WORLDTYPES + 1;
     SendToPlayer(BuildWorldType(worldtype), -1);
     gs = GAME_SELECTMONEY;
@@ -147,7 +147,9 @@ void SendChat(std::string& text, int32_t target)
     debuglog << "YouToInt() on the chat function returned " << me << '\n';
     const std::string name = PlayerName(me);
     const bool personal = IsValidPlayer(target);
-    SendToPlayer(BuildChat(me, personal ? target : PUBLICCHAT, name + (personal ? " (private)" : "") + ": " + text), -1);
+    // A private line reaches its addressee alone; a client's goes by the host, which relays it so.
+    SendToPlayer(BuildChat(me, personal ? target : PUBLICCHAT, name + (personal ? " (private)" : "") + ": " + text),
+                 personal && ishost ? target : -1);
     if (ishost) {
         AnnounceSound(".\\Sound\\GSChat.wav");
         AnnounceFeed(me, name + ": " + text, playercolours[me < 6 ? me : 0]);

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-extern uint8_t wincheck;                // the win test at the start of a turn is on; cleared for a game alone
 extern int32_t worldtype;               // 1..5, drawn by the host and announced; no rule reads it
 extern int32_t startgold;               // every player's gold when the game began
 

@@ -17,6 +17,7 @@
 #include "game/model/units.h"
 #include "game/model/winner.h"
 #include "game/net/builders.h"
+#include "game/net/chatroute.h"
 #include "game/net/checks.h"
 #include "game/net/codings.h"
 #include "game/net/droplog.h"
@@ -113,9 +114,13 @@ Refusal HandleChat(const Incoming& in)
     const std::string line = r.Text(in.text.size());
     if (const Refusal why = CheckFields(r.bad, "CHAT"))
         return why;
-    debuglog << "ACTION: Chat string \"" << line << "\"\n";
     if (const Refusal why = CheckPlayer(from, "ERROR: Invalid player to receive from!"))
         return why;
+    // A line goes to everybody, or to one human player in the game.
+    if (to != PUBLICCHAT && (!IsValidPlayer(to) || p[to].neutral)) {
+        debuglog << "ERROR: Chat line addressed to " << to << ", who is no player; dropped.\n";
+        return REFUSED_NOPLAYER;
+    }
     // A player speaks only for himself, and no faster than everybody can bear.
     if (ishost && from != in.sender) {
         debuglog << "ERROR: Chat line from player " << in.sender << " claims to be from " << from << ".\n";
@@ -126,14 +131,14 @@ Refusal HandleChat(const Incoming& in)
                 "ERROR: Chat from player " + std::to_string(in.sender) + " comes too fast; the line is dropped.\n");
         return REFUSED_TOOFAST;
     }
-    const int32_t me = YouToInt();
-    if (IsValidPlayer(to) && me != to && me != from) {
-        debuglog << "Not priveledged to see this.\n";
-    } else {
-        AnnounceFeed(me, CleanChat(line), playercolours[from]);
+    if (ChatIsForThisMachine(from, to)) {
+        debuglog << "ACTION: Chat string \"" << line << "\"\n";
+        AnnounceFeed(YouToInt(), CleanChat(line), playercolours[from]);
         AnnounceSound(".\\Sound\\GSChat.wav");
+    } else {
+        debuglog << "Not priveledged to see this.\n";
     }
-    RerouteMessage(in.text);
+    RelayChat(in.text, from, to);
     return REFUSED_NONE;
 }
 
@@ -328,6 +333,12 @@ Refusal FollowWinner(const Incoming& in)
     int32_t player = -1;
     if (const Refusal why = ReadWinner(in, &player))
         return why;
+    // The neutral side named: no player's warlord is left, and nobody won.
+    if (p[player].neutral) {
+        debuglog << "Nobody won the game.\n";
+        EndWithNoWarlord();
+        return REFUSED_NONE;
+    }
     debuglog << "Someone won the game!\n";
     DeclareWinner(player);
     return REFUSED_NONE;

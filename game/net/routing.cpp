@@ -2,6 +2,7 @@
 
 #include "game/model/queries.h"
 #include "game/model/state.h"
+#include "game/net/chatroute.h"
 #include "game/net/frame.h"
 #include "game/net/link.h"
 #include "game/net/sendqueue.h"
@@ -13,7 +14,7 @@ int32_t SendToPlayer(const std::string& body, int32_t player)
     const std::string frame = BuildFrame(body);
     if (frame.empty())
         return 0;
-    debuglog << "Sending string " << LogText(frame) << '\n';
+    debuglog << "Sending string " << LoggedFrame(frame) << '\n';
 
     if (!ishost) {
         if (mainsocket == NO_SOCKET) {
@@ -52,7 +53,7 @@ void SendToSocket(const std::string& body, int32_t socket, bool closeafter)
     const std::string frame = BuildFrame(body);
     if (frame.empty() || socket == NO_SOCKET)
         return;
-    debuglog << "Sending string " << LogText(frame) << ") to socket " << socket << '\n';
+    debuglog << "Sending string " << LoggedFrame(frame) << ") to socket " << socket << '\n';
     QueueFrame(frame, socket, closeafter);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/net/chatroute.h"
 #include "game/net/frame.h"
 #include "game/net/link.h"
 #include "game/net/socketevents.h"
@@ -71,7 +72,7 @@ void SendConnection(int32_t socket)
         }
         OutgoingMessage& front = queue.frames.front();
         debuglog << "Attempting to send " << count << " frames, " << batch.size() << " bytes, from "
-                 << LogText(front.frame) << " (Try #" << front.tries + 1 << ") to socket " << socket << '\n';
+                 << LoggedFrame(front.frame) << " (Try #" << front.tries + 1 << ") to socket " << socket << '\n';
 
         int error = NETERR_NONE;
         const int n = sendfunction(socket, batch.data(), static_cast<int>(batch.size()), &error);
@@ -85,7 +86,7 @@ void SendConnection(int32_t socket)
             return;
         }
 
-        debuglog << "ERROR attempting to send the data string " << LogText(front.frame) << " Error code "
+        debuglog << "ERROR attempting to send the data string " << LoggedFrame(front.frame) << " Error code "
                  << SocketErrorText(error) << '\n';
         front.tries++;
         if (SocketErrorEndsConnection(error)) {

@@ -237,9 +237,12 @@ void OnClose(int32_t socket, uint32_t error)
         AnnounceFeed(YouToInt(), name + " has left the game.");
         return;
     }
-    // The others still connected (whose warlords fell) hear the win, or see the host leave the game.
+    // The others still connected (whose warlords fell) hear the win, or that nobody won: the neutral
+    // side named.
     if (won)
         SendToPlayer(BuildWinner(YouToInt()), -1);
+    else if (last && !p.empty() && p.back().neutral)
+        SendToPlayer(BuildWinner((int32_t)p.size() - 1), -1);
     if (last) {
         debuglog << "The last rival left: the game is " << (won ? "won" : "over") << ".\n";
         const std::string gone = "A player has left the game.  No other player is left in it.";

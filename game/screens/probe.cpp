@@ -192,7 +192,7 @@ std::string ProbeLine()
     out << "gs=" << gs << " you=" << local << " cp=" << currplayer << " cu=" << currunit << " holder=" << turnholder
         << " phase=" << turncount << " day=" << daycount << " players=" << p.size() << " warlords=" << warlordtypecount
         << " queue=" << QueuedFrameCount() << " digest=" << std::hex << GameStateDigest() << std::dec
-        << " mouse=" << mousex << "," << mousey << " active=" << (int)appactive;
+        << " ended=" << (int)gamewon << " mouse=" << mousex << "," << mousey << " active=" << (int)appactive;
     if (local >= 0)
         out << " units=" << p[local].units.size() << " gold=" << p[local].gold;
     if (gs == GAME_VICTORYSCREEN)

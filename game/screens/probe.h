@@ -8,6 +8,7 @@
 //   mouse, active                           where the game's cursor points ("x,y", frame pixels); 1 while
 //                                           the game has the foreground, 0 in the background
 //   winner                                  the winner's name (victory screen)
+//   ended                                   1 once the game has ended here, won or over (0 or 1)
 // and where a player would click or which key he would press (screen pixels, "x,y"):
 //   cheapest, caster                        the shop: the cheapest unit type he can pay for, and the
 //                                           cheapest of those that cast at enemy units

@@ -12,6 +12,7 @@
 #include "game/model/queries.h"
 #include "game/model/state.h"
 #include "game/model/turns.h"
+#include "game/model/winner.h"
 #include "game/net/builders.h"
 #include "game/net/door.h"
 #include "game/net/lobby.h"

@@ -24,8 +24,6 @@
 #include <string>
 
 #include "game/main/winmain.h"
-#include "game/magic/binding.h"
-#include "game/model/catalogue.h"
 #include "game/model/digest.h"
 #include "game/model/localplayer.h"
 #include "game/model/queries.h"
@@ -40,11 +38,11 @@
 #include "game/screens/states.h"
 #include "game/shell/debuglog.h"
 #include "game/shell/shell.h"
-#include "game/shell/sound.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/socket.h"
 #include "platform/window.h"
+#include "process.h"
 #include "scripted.h"
 #include "wire.h"
 
@@ -107,25 +105,6 @@ void ScriptFrame()
         RecordEvent("joined");
     }
     ScriptStep();
-}
-
-bool Host(const std::string& portfile)
-{
-    // A free port: another test may hold the first one tried.
-    for (int tries = 0; tries < 200; tries++) {
-        netport = 20000 + (int)((GetTicks() / FRAMEMS + (uint32_t)tries * 7919u + (uint32_t)std::rand()) % 40000);
-        if (!HostGame())
-            break;
-        netport = 0;
-        gs = GAME_MAINMENU;
-    }
-    if (netport == 0)
-        return true;
-    std::ofstream out(portfile + ".tmp");
-    out << netport << '\n';
-    out.close();
-    std::filesystem::rename(portfile + ".tmp", portfile);
-    return false;
 }
 
 } // namespace
@@ -254,41 +233,20 @@ int main(int argc, char** argv)
     if (!lobby)
         digests.open(digestpath);
     OpenDebugLog(logpath.c_str());
-    if (LoadGameText() || CreateSpells()) {
-        std::cerr << rolename << ": the catalogue would not load\n";
+    if (StartHeadlessGame(rolename))
         return 1;
-    }
-    // The game's window procedure takes the pass's messages, on the headless back end.
-    if (StartPlatform(BACKEND_HEADLESS) || CreateMainWindow("Gorvanel", GameWndProc)) {
-        std::cerr << rolename << ": no headless window\n";
-        return 1;
-    }
     const uint32_t seed = (uint32_t)std::strtoul(argv[5], nullptr, 10);
     SeedRandom(seed);
     std::srand(std::random_device{}());
     if (!lobby)
         UseVirtualClock(seed);
-    candraw = 0;
-    appactive = 1;
-    soundon = 0;
     playername = script.role == ROLE_HOST ? "Hal" : script.role == ROLE_ANN ? "Ann" : "Bo";
     SetMessageObserver(ObserveMessage);
     if (!lobby)
         CaptureWire();
 
-    if (script.role == ROLE_HOST) {
-        if (Host(portpath.string())) {
-            std::cerr << "host: no free port\n";
-            return 1;
-        }
-    } else {
-        netport = std::atoi(where.c_str());
-        gs = GAME_CONNECTING;
-        if (JoinHost("127.0.0.1")) {
-            std::cerr << rolename << ": could not start joining\n";
-            return 1;
-        }
-    }
+    if (script.role == ROLE_HOST ? HostOnFreePort(portpath.string()) : JoinOnPort(rolename, std::atoi(where.c_str())))
+        return 1;
     Note("started");
     const int status = lobby ? ServeLobby(digestpath) : PlayGame();
     NetCleanup();

@@ -8,12 +8,14 @@
 // driver has not acted in yet, nothing left to send), their state digests must be equal.
 //
 // The game ends one of the ways of `endings` below (named on the command line): the others leave, or
-// their warlords fall to the guards one after another. Every machine still in the game sees the victory
-// screen, and after each "OK" (the winner's first when a client wins, else the host's) the others still
-// see it; each then reaches the main menu and stays there. A host left alone in the game is told at
-// once, without a move of his: the victory, or, his warlord fallen, that the game is over. From the
-// end on no turn passes and no day begins on any machine (whose turn it is and the day stay as the end
-// left them). Then a second game gathers: the host hosts again and both clients join it.
+// their warlords fall to the guards, one after another or the last two in one turn of the guards; or
+// the host plays alone until his warlord falls. Every machine still in the game sees the victory screen
+// (or, when nobody is to win, the notice that the game is over), and after each "OK" (the winner's
+// first when a client wins, else in table order) the others still see it; each then reaches the main
+// menu and stays there. A host left alone in the game is told at once, without a move of his: the
+// victory, or, his warlord fallen, that the game is over. From the end on no turn passes and no day begins on any machine (whose turn it is and the day stay as the end
+// left them). Then a second game gathers: the host hosts again and both clients join it (those who sat
+// out the first game in the main menu too).
 //
 //   wholegame_driver <ending> <shots folder> <host folder> <client folder> <client folder>
 //
@@ -95,6 +97,7 @@ struct Peer {
     // day, the phase and the turn's holder then, which nothing changes any more.
     bool ended = false;
     int endday = -1, endphase = -1, endholder = -1;
+    bool joined = false;                // has joined a game: the join screen keeps the address
 };
 
 // Who leaves the game by the in-game menu, from the second day on: Bo, then Ann.
@@ -117,6 +120,13 @@ struct Ending {
     std::vector<std::string> falls;
     const char* home;                   // a player whose army stays in camp: his warlord, alone
     int firstwarlord;                   // the players choose the warlords of the list from this one on
+    // How many of the clients join the first game, in table order; the others wait in the main menu
+    // for the second. With none the host begins alone (F9 held).
+    size_t clients = 2;
+    // The last this many falls come in one turn of the guards, in any order, and the warlords fall in
+    // any order (those of the list seek battle in its order; the last this many at once).
+    int together = 0;
+    uint32_t mapclock = MAPCLOCK;       // the host's clock when the map is made: the land played on
 };
 
 const Ending endings[] = {
@@ -131,11 +141,23 @@ const Ending endings[] = {
     {"hostturn", "Hal", LEAVE_HOSTTURN, {}, "", 0},
     // The host's warlord falls; then Bo and Ann leave in her turn: the game is over on the host.
     {"hostfell", "", LEAVE_HOSTFELL, {"Hal"}, "", 0},
+    // A game alone whose warlord falls to the guards: it is over at once.
+    {"alone", "", LEAVE_NONE, {"Hal"}, "", 0, 0},
+    // The host's warlord seeks the guards, the others keep to their camps, where the guards come for
+    // them: Ann's falls, then the host's and Bo's in one turn of the guards, and it is over for all.
+    {"together", "", LEAVE_NONE, {"Hal", "Ann", "Bo"}, "", 0, 2, 2, 100450000u},
 };
 
 std::string shots;
 std::vector<Peer> peers;
 const Ending* ending = nullptr;
+
+// The game ends with nobody's victory, every warlord fallen: the notice that it is over on every
+// machine still in it.
+bool EndsOver()
+{
+    return !*ending->winner && ending->leave == LEAVE_NONE;
+}
 
 [[noreturn]] void Fail(const std::string& why)
 {
@@ -260,44 +282,53 @@ bool KeepsHome(const Peer& p)
     return p.name == ending->home;
 }
 
-// The players whose warlords fell, in the order they fell.
+// The players whose warlords fell, in the order they fell, and the turn each was seen fallen in
+// ("day.phase.holder" as the host had it).
 std::vector<std::string> fallen;
+std::vector<std::string> fallturns;
 
 void NoteFalls(const std::vector<Peer*>& playing)
 {
     for (const Peer* p : playing)
         if (Out(*p) && std::find(fallen.begin(), fallen.end(), p->name) == fallen.end()) {
-            std::cout << p->name << "'s warlord fell on day " << p->last.Num("day") << std::endl;
+            const Probe& host = Host().last;
+            std::cout << p->name << "'s warlord fell on day " << p->last.Num("day") << ", phase " << host.Text("phase")
+                      << ", in the turn of player " << host.Text("holder") << std::endl;
             fallen.push_back(p->name);
+            fallturns.push_back(host.Text("day") + "." + host.Text("phase") + "." + host.Text("holder"));
         }
 }
 
-// The player's warlord seeks battle now: he is the next of the ending's falls.
+// The player's warlord seeks battle now: he is the next of the ending's falls, or one of those who
+// are to fall together once the others before them fell.
 bool SeeksBattle(const Peer& p)
 {
-    for (const std::string& name : ending->falls) {
+    const size_t group = ending->falls.size() - (size_t)ending->together;
+    for (size_t i = 0; i < ending->falls.size(); i++) {
+        const std::string& name = ending->falls[i];
         if (name == p.name)
             return true;
-        if (!Out(Named(name)))
+        if (!Out(Named(name)) && i < group)
             return false;
     }
     return false;
 }
 
-// From the main menu into the host's lobby: the host hosts, the clients join, each typing the address
-// or taking the one the entry keeps from his last join.
-void Gather(bool typeaddress)
+// From the main menu into the host's lobby: the host hosts, the first clients join, each typing the
+// address or taking the one the entry keeps from his last join.
+void Gather(size_t joining)
 {
     Click(Host(), 400, 100);    // the host icon
     Await(Host(), "gs " + std::to_string(GS_LOBBY));
-    for (size_t i = 1; i < peers.size(); i++) {
+    for (size_t i = 1; i <= joining && i < peers.size(); i++) {
         Peer& p = peers[i];
         Click(p, 256, 156);     // the join icon
         Await(p, "gs " + std::to_string(GS_ENTERIP));
-        if (typeaddress) {
+        if (!p.joined) {
             Send(p, "type 127.0.0.1");
             Send(p, "wait frames 2");
         }
+        p.joined = true;
         Keys(p, std::to_string(KEY_RETURN));
         Await(p, "gs " + std::to_string(GS_LOBBY));
         Await(Host(), "players " + std::to_string(i + 1));
@@ -317,24 +348,32 @@ void Arrive()
         Click(p, 695, 570);     // "Accept"
         Await(p, "gs " + std::to_string(GS_MAINMENU));
     }
-    Gather(true);
+    Gather(ending->clients);
+    for (size_t i = ending->clients + 1; i < peers.size(); i++)
+        peers[i].ingame = false;
 }
 
 // The host starts the game with $600; everybody chooses his warlord in table order.
 void SetUp()
 {
+    // Alone, with the key for a game alone held down.
+    if (ending->clients == 0)
+        Keys(Host(), "67 x20");
     Click(Host(), 695, 570);    // "Start Game"
     // The map and the mines are drawn from the host's clock: the same clock each run, the same land,
     // so that the armies meet what they are to fight within the days.
     Send(Host(), "wait gs " + std::to_string(GS_SELECTMONEY));
-    Send(Host(), "clock " + std::to_string(MAPCLOCK));
+    Send(Host(), "clock " + std::to_string(ending->mapclock));
     Click(Host(), 400, 125);    // "$600"
     Expect(Host(), "gs " + std::to_string(GS_SELECTMONEY));
     for (Peer& p : peers)
-        Await(p, "gs " + std::to_string(GS_WARLORD));
+        if (p.ingame)
+            Await(p, "gs " + std::to_string(GS_WARLORD));
     Shot(Host(), "warlords");
     for (size_t i = 0; i < peers.size(); i++) {
         Peer& p = peers[i];
+        if (!p.ingame)
+            continue;
         // A different warlord each: the next name in the list, then the button.
         const int rows = std::max(Look(p).Num("warlords", 1), 1);
         const int row = 490 / rows;
@@ -530,6 +569,8 @@ bool Act(Peer& p, const Probe& probe, bool quiet)
     int x, y;
     switch (probe.Num("gs")) {
     case GS_ERROR:
+        if (probe.Num("ended", 0))
+            return false;       // the notice that the game is over: acknowledged at the end
         Click(p, 400, 550);     // "OK" of the error screen (a player left)
         return true;
     case GS_SHOP:
@@ -633,9 +674,11 @@ void CheckEnd(Peer& p, bool atend)
              + std::to_string(p.endphase) + ", turn of " + std::to_string(p.endholder));
 }
 
-void CheckVictoryEnd(Peer& p)
+// The end on the machine's screen: the victory screen, or the notice that the game is over.
+bool ShowsTheEnd(const Probe& probe)
 {
-    CheckEnd(p, p.last.Num("gs") == GS_VICTORYSCREEN);
+    const int gs = probe.Num("gs");
+    return gs == GS_VICTORYSCREEN || (gs == GS_ERROR && probe.Num("ended", 0));
 }
 
 bool AnyVictory(const std::vector<Peer*>& playing)
@@ -646,36 +689,40 @@ bool AnyVictory(const std::vector<Peer*>& playing)
     return false;
 }
 
-// Once every player still in the game sees the victory screen, each acknowledges it, the winner
-// first: the others still see it after every "OK" until their own, and each then stays in the main
-// menu. False while one does not see it yet.
-bool Victory(const std::vector<Peer*>& playing)
+// Once every player still in the game shows the end (the victory screen with the winner's name, or
+// the notice that the game is over when nobody is to win), each acknowledges it, the winner first:
+// the others still show it after every "OK" until their own, and each then stays in the main menu.
+// False while one does not show it yet.
+bool Acknowledge(const std::vector<Peer*>& playing)
 {
+    const bool won = *ending->winner;
+    const int screen = won ? GS_VICTORYSCREEN : GS_ERROR;
+    const std::string what = won ? "the victory screen" : "the notice that the game is over";
     for (const Peer* p : playing)
-        if (p->last.Num("gs") != GS_VICTORYSCREEN)
+        if (p->last.Num("gs") != screen || !ShowsTheEnd(p->last))
             return false;
     std::vector<Peer*> order = playing;
     std::stable_partition(order.begin(), order.end(), [](const Peer* p) { return p->name == ending->winner; });
     for (size_t i = 0; i < order.size(); i++) {
         Peer& p = *order[i];
-        std::cout << p.name << " sees the victory of " << p.last.Text("winner") << " after " << checkpoints
-                  << " checkpoints" << std::endl;
-        if (p.last.Text("winner") != ending->winner)
+        std::cout << p.name << " sees " << (won ? "the victory of " + p.last.Text("winner") : what) << " after "
+                  << checkpoints << " checkpoints" << std::endl;
+        if (won && p.last.Text("winner") != ending->winner)
             Fail(p.name + " sees the victory of " + p.last.Text("winner") + ", not of " + ending->winner);
         // A while on the screen before the "OK": what the ended game would still do shows by then.
         Await(p, "frames " + std::to_string(AFTEROKFRAMES));
-        if (Look(p).Num("gs") != GS_VICTORYSCREEN)
-            Fail(p.name + " left the victory screen before his OK");
-        CheckVictoryEnd(p);
-        Shot(p, "victory");
-        Click(p, 400, 560);     // "OK"
+        if (Look(p).Num("gs") != screen)
+            Fail(p.name + " left " + what + " before his OK");
+        CheckEnd(p, true);
+        Shot(p, won ? "victory" : "over");
+        Click(p, 400, won ? 560 : 550);     // "OK"
         Await(p, "gs " + std::to_string(GS_MAINMENU));
         p.ingame = false;
         for (size_t j = i + 1; j < order.size(); j++) {
             Await(*order[j], "frames " + std::to_string(AFTEROKFRAMES));
-            if (Look(*order[j]).Num("gs") != GS_VICTORYSCREEN)
-                Fail(order[j]->name + " left the victory screen after " + p.name + "'s OK");
-            CheckVictoryEnd(*order[j]);
+            if (Look(*order[j]).Num("gs") != screen)
+                Fail(order[j]->name + " left " + what + " after " + p.name + "'s OK");
+            CheckEnd(*order[j], true);
         }
     }
     for (Peer* p : order) {
@@ -723,13 +770,13 @@ bool AloneToTheEnd(int rounds)
 void Play()
 {
     bool won = false;
-    int afterwin = 0, alone = 0;
+    int afterwin = 0, alone = 0, afterfalls = 0;
     for (int round = 0; round < MAXROUNDS; round++) {
         std::vector<Peer*> playing;
         for (Peer& p : peers)
             if (p.ingame) {
                 Look(p);
-                CheckVictoryEnd(p);
+                CheckEnd(p, ShowsTheEnd(p.last));
                 playing.push_back(&p);
             }
         if (playing.empty())
@@ -737,9 +784,16 @@ void Play()
         if (playing.front()->last.Num("day") > LastDay())
             Fail("the game went on past day " + std::to_string(LastDay()));
         NoteFalls(playing);
+        if (AnyVictory(playing) && EndsOver())
+            Fail("a victory where nobody was to win: " + playing.front()->last.Text("winner"));
+        // Nobody's victory: the notice that the game is over, on every machine still in it, soon.
+        if (EndsOver() && Acknowledge(playing))
+            return;
+        if (EndsOver() && fallen.size() == ending->falls.size() && ++afterfalls > ALONEROUNDS)
+            Fail("every warlord fell, and the game was not over");
         won = won || AnyVictory(playing);
         // Once won, everybody still in the game sees the victory soon.
-        if (won && Victory(playing))
+        if (won && Acknowledge(playing))
             break;
         if (won && ++afterwin > AFTERWINROUNDS)
             Fail("a player still in the game never saw the victory");
@@ -766,7 +820,7 @@ void Play()
 // address they used before; then each leaves the lobby again.
 void SecondGame()
 {
-    Gather(false);
+    Gather(peers.size() - 1);
     Shot(Host(), "second-lobby");
     std::cout << "a second game gathered in the host's lobby" << std::endl;
     for (size_t i = peers.size(); i-- > 0;) {
@@ -783,7 +837,21 @@ void Finish()
     // them and Ann's casters cast at them, all by clicks.
     if (attacks < 1 || (ending->leave == LEAVE_WATCHING && casts < 1))
         Fail("no attack or no spell was made through the screens");
-    if (fallen != ending->falls)
+    // Those who fall together fall in one turn, the guards' (the last record's); then any order will do.
+    std::vector<std::string> order = fallen, expected = ending->falls;
+    if (ending->together > 0) {
+        if (fallen.size() < (size_t)ending->together)
+            Fail("only " + std::to_string(fallen.size()) + " warlords fell");
+        const size_t first = fallen.size() - (size_t)ending->together;
+        for (size_t i = first; i < fallen.size(); i++)
+            if (fallturns[i] != fallturns[first]
+                || fallturns[i].substr(fallturns[i].rfind('.') + 1) != std::to_string(ending->clients + 1))
+                Fail(fallen[i] + "'s warlord did not fall in the same turn of the guards as " + fallen[first] + "'s ("
+                     + fallturns[i] + ", " + fallturns[first] + ")");
+        std::sort(order.begin(), order.end());
+        std::sort(expected.begin(), expected.end());
+    }
+    if (order != expected)
         Fail("the warlords did not fall in the ending's order (" + std::to_string(fallen.size()) + " fell)");
     for (Peer& p : peers)
         Await(p, "gs " + std::to_string(GS_MAINMENU));

@@ -86,11 +86,9 @@ TEST_F(LastRival, TheGameEndsOnTheHostAtOnceWhoeverTurnItIs)
             EXPECT_EQ(LastHeardError().next, c.screen);
             continue;
         }
-        // The one left who is not the host, his warlord fallen, hears the leave and the win, or sees
-        // the host leave too.
-        std::vector<std::string> expected = {BuildDropPlayer(LEAVER)};
-        if (!c.hostfell)
-            expected.push_back(BuildWinner(HOST));
+        // The one left who is not the host, his warlord fallen, hears the leave and the win, or that
+        // nobody won: the neutral side named, last of the records left.
+        const std::vector<std::string> expected = {BuildDropPlayer(LEAVER), BuildWinner(c.hostfell ? NEUTRAL - 1 : HOST)};
         EXPECT_EQ(bodies, expected);
         EXPECT_EQ(gamewon, 1);
         const HeardError notice = LastHeardError();

@@ -54,6 +54,7 @@ TEST_F(NetPlayTest, ANewDayIsCountedAlikeOnAMachineWhosePlayerHasFallen)
         daycount = 1;
         turncount = 2;
         currplayer = turnholder = 2;    // the neutral side ends the night
+        wincheck = 0;                   // the host's player, the last standing, plays on: no victory
         HostAndClient machines(1);
         machines.UseHost();
         ServerNextTurn(2);

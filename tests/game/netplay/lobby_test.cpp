@@ -11,9 +11,10 @@
 #include "game/net/lobby.h"
 #include "game/screens/states.h"
 #include "game/model/names.h"
+#include "game/model/winner.h"
 #include "netplay.h"
 
-TEST_F(NetPlayTest, BeginningNeedsAnotherPlayerUnlessAloneWhichEndsTheWinTestForGood)
+TEST_F(NetPlayTest, BeginningNeedsAnotherPlayerUnlessAloneWhichEndsTheWinTest)
 {
     MakeWorld(1, 20, false);
     gs = GAME_LOBBY;
@@ -32,6 +33,21 @@ TEST_F(NetPlayTest, BeginningNeedsAnotherPlayerUnlessAloneWhichEndsTheWinTestFor
     EXPECT_EQ(p[0].gold, 750);
     EXPECT_EQ(startgold, 750);
     EXPECT_EQ(gs, GAME_CREATEMAP);
+}
+
+// The next game, with a rival, has its winner again: the last warlord standing.
+TEST_F(NetPlayTest, AGameWithRivalsAfterOneAloneHasTheWinTestAgain)
+{
+    MakeWorld(1, 20, false);
+    gs = GAME_LOBBY;
+    BeginGame(true);
+    ASSERT_EQ(wincheck, 0);
+    ResetGameState();
+    MakeWorld(2, 20, false);
+    gs = GAME_LOBBY;
+    BeginGame(false);
+    EXPECT_EQ(gs, GAME_SELECTMONEY);
+    EXPECT_EQ(wincheck, 1);
 }
 
 TEST_F(NetPlayTest, MapSizeFollowsThePlayersAtTheChoiceOfMoney)

@@ -8,6 +8,7 @@
 
 #include "game/model/catalogue.h"
 #include "game/model/state.h"
+#include "game/model/winner.h"
 #include "game/net/lobby.h"
 #include "game/net/sendqueue.h"
 #include "game/shell/debuglog.h"

@@ -62,6 +62,7 @@ const Outbox recorder = {
     .killunit = [](int32_t id, int32_t killer) { posted.push_back(Line("killunit", {id, killer})); },
     .addexperience = [](int32_t id, int32_t amount) { posted.push_back(Line("addexperience", {id, amount})); },
     .forcesetmoney = [](int32_t player, int32_t gold) { posted.push_back(Line("forcesetmoney", {player, gold})); },
+    .winner = [](int32_t player) { posted.push_back(Line("winner", {player})); },
 };
 
 // Two humans on a 6 x 6 map, each with a soldier (ids 258 and 259), this machine the host playing 0.

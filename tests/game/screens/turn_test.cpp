@@ -4,6 +4,7 @@
 
 #include "game/model/state.h"
 #include "game/model/turns.h"
+#include "game/model/winner.h"
 #include "game/net/builders.h"
 #include "game/net/lobby.h"
 #include "game/net/routing.h"

@@ -4,6 +4,7 @@
 #include "game/model/localplayer.h"
 #include "game/model/state.h"
 #include "game/model/turns.h"
+#include "game/model/winner.h"
 #include "game/net/dispatch.h"
 #include "game/net/link.h"
 #include "game/model/names.h"
@@ -39,6 +40,8 @@ MachineState SaveMachine()
     s.mainsocket = mainsocket;
     s.sendqueues = sendqueues;
     s.heard = heard;
+    s.gamewon = gamewon;
+    s.winnername = winnername;
     return s;
 }
 
@@ -69,6 +72,8 @@ void LoadMachine(const MachineState& s)
     mainsocket = s.mainsocket;
     sendqueues = s.sendqueues;
     heard = s.heard;
+    gamewon = s.gamewon;
+    winnername = s.winnername;
     DropLocalPlayerCache();
 }
 

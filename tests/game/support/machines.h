@@ -27,6 +27,8 @@ struct MachineState {
     int32_t mainsocket;
     std::map<int32_t, ConnectionQueue> sendqueues;
     std::vector<std::string> heard;     // what the rules announced on it (tests/game/support/heard.h)
+    uint8_t gamewon;
+    std::string winnername;
 };
 
 MachineState SaveMachine();
