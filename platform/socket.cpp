@@ -383,6 +383,31 @@ bool IsAddressText(const char* text)
     return text && inet_pton(AF_INET, text, &parsed) == 1;
 }
 
+bool CouldBeginAddress(const std::string_view text)
+{
+    int numbers = 1;
+    int digits = 0;
+    int value = 0;
+    for (const char c : text) {
+        if (c == '.') {
+            // A dot ends a number, and the fourth number is the last.
+            if (digits == 0 || ++numbers > 4)
+                return false;
+            digits = value = 0;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            return false;
+        // "07" is no number of an address: the system refuses the leading zero.
+        if (digits == 1 && value == 0)
+            return false;
+        value = value * 10 + (c - '0');
+        if (++digits > 3 || value > 255)
+            return false;
+    }
+    return true;
+}
+
 bool SocketConnect(int s, const char* address, uint16_t port)
 {
     WatchedSocket* const w = FindWatched(s);

@@ -18,6 +18,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Data waiting this long for the peer ends the connection with NETERR_TIMEDOUT: sent and never
 // acknowledged (the peer vanished), or unsent because the peer's window stayed shut (on Linux a peer that
@@ -68,6 +69,7 @@ bool SocketSelect(int s, uint32_t events);                      // asks for the 
 bool SocketBind(int s, uint16_t port, int* error);              // binds to every local address (reusing the address); true on failure
 bool SocketListen(int s, int backlog, int* error);              // starts listening on a bound socket; true on failure
 bool IsAddressText(const char* text);                           // whether the text is an IPv4 address in dots, the one form a connection takes
+bool CouldBeginAddress(std::string_view text);                  // whether more typing can make the text an address IsAddressText takes (no names)
 bool SocketConnect(int s, const char* address, uint16_t port);  // starts connecting to dotted IPv4 text; the outcome is NETEV_CONNECT; true only when s cannot connect at all
 int SocketAccept(int s, int* error);                            // the next waiting connection, asking for the listener's events, or NO_SOCKET with *error set
 int SocketSend(int s, const void* data, int size, int* error);  // bytes sent (maybe fewer than size), or -1 with *error set (NETERR_WOULDBLOCK: try later)

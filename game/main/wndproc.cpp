@@ -12,6 +12,7 @@
 #include "game/view/board.h"
 #include "game/view/unitpicture.h"
 #include "game/view/minimap.h"
+#include "platform/socket.h"
 
 // Typing limits of the text fields (before the character is added).
 enum { NAMELIMIT = 50, ADDRESSLIMIT = 15 };
@@ -55,8 +56,8 @@ static bool IsPrintable(const signed char c)
     return c >= 0x20 && c <= 0x7E;
 }
 
-// Whether a typed character belongs to the current edit mode's set.
-static bool AcceptsChar(const int32_t mode, const signed char c)
+// Whether a typed character belongs to the current edit mode's set, there after text.
+static bool AcceptsChar(const int32_t mode, const std::string* text, const signed char c)
 {
     switch (mode) {
     case EDIT_NAME:
@@ -65,7 +66,8 @@ static bool AcceptsChar(const int32_t mode, const signed char c)
     case EDIT_DIGITS:
         return c >= '0' && c <= '9';
     case EDIT_ADDRESS:
-        return (c >= '0' && c <= '9') || c == '.';
+        // Only what can still become an address: the join takes nothing else.
+        return text && CouldBeginAddress(*text + (char)c);
     default:
         return false;
     }
@@ -107,17 +109,24 @@ intptr_t GameWndProc(const uint32_t message, const uintptr_t wparam, const intpt
         if ((wparam == SYSKEY_DELETE || wparam == SYSKEY_BACK) && editmode != EDIT_NONE && editstring
             && !editstring->empty()) {
             editstring->pop_back();
+            editrefused = 0;
             return 0;
         }
         break;
 
     case SYS_CHAR: {
         const signed char c = (signed char)(uint8_t)wparam;
-        if (!AcceptsChar(editmode, c))
+        if (!AcceptsChar(editmode, editstring, c)) {
+            // A letter the field refuses is told of (Enter, Tab and the like are keys, not text).
+            if (editmode != EDIT_NONE && editstring && ((uint8_t)c >= 0x20 && (uint8_t)c != 0x7F))
+                editrefused = (char)c;
             break;
+        }
         const size_t limit = EditLimit(editmode);
-        if (editstring && (limit == 0 || editstring->size() < limit))
+        if (editstring && (limit == 0 || editstring->size() < limit)) {
             editstring->push_back((char)c);
+            editrefused = 0;
+        }
         return 0;
     }
 

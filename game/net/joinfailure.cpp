@@ -11,6 +11,9 @@
 #include "game/shell/debuglog.h"
 #include "platform/socket.h"
 
+const char* const addressform =
+    "the host's address is four numbers from 0 to 255 with dots between them, as his lobby shows it.";
+
 namespace {
 
 std::string JoinFailureCause(const std::string& address, int error)
@@ -20,8 +23,7 @@ std::string JoinFailureCause(const std::string& address, int error)
         return "No address was typed: type the address of the host's computer.";
     // Whatever the system called it, text that is no address cannot have been reached or refused.
     if (!IsAddressText(address.c_str()))
-        return address + " is not an address: the host's address is four numbers from 0 to 255 with dots between "
-                         "them, as his lobby shows it.";
+        return address + " is not an address: " + addressform;
     switch (error) {
     case NETERR_REFUSED:
         return "Nobody is hosting a game at " + address + ".";

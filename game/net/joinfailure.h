@@ -3,6 +3,9 @@
 #pragma once
 #include <string>
 
+// What an address is, in the player's words: the texts that refuse one end with it.
+extern const char* const addressform;
+
 // Ends the join to hostaddress that failed with error (a NETERR_ code; NETERR_TIMEDOUT: no answer in
 // time, NETERR_PROTOCOL: the peer is no Gorvanel game): the network is cleaned up, and the error screen
 // "Couldn't Connect", which returns to the address entry, says its sentence and the cause on a line of

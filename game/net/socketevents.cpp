@@ -251,9 +251,8 @@ void OnClose(int32_t socket, uint32_t error)
         return;
     }
     // Shown last: passing the turn on may have changed the screen, and the notice returns to that one.
-    AnnounceError(name + " has left the game.",
-                  "A player has left the game.  Provided that he was not the host, gameplay may continue normally.",
-                  gs);
+    // The clients' text leaves open that the host himself left; the host knows he did not.
+    AnnounceError(name + " has left the game.", "A player has left the game.  Gameplay may continue normally.", gs);
 }
 
 } // namespace

@@ -8,7 +8,15 @@
 #include "game/shell/images.h"
 #include "game/shell/shell.h"
 #include "game/shell/sound.h"
+#include "game/view/drawing.h"
+#include "game/view/text.h"
 #include "platform/gdi.h"
+
+namespace {
+
+constexpr int32_t ERRORMARGIN = 24;     // from each side of the screen to the error text
+
+} // namespace
 
 std::string errortitle;
 std::string errortext;
@@ -31,16 +39,17 @@ void DrawErrorScreen()
         return;
     ClearBackBuffer();
     DrawSurface(0, 0, imgback);
-    GdiDC* const dc = OpenSurfaceDC(backbuffer);
-    SetDCBackMode(dc, BACK_TRANSPARENT);
-    SelectDCFont(dc, fonts[2]);
+    BeginText(FONT_BOARDLARGE);
+    // A title wider than the frame (a player's long name) is drawn smaller, whole inside it.
+    SelectFittingFont(FONT_BOARDLARGE, { errortitle }, SCREENWIDTH - 2 * ERRORMARGIN);
     const uint32_t titleflags = TEXT_CENTRE | TEXT_VCENTRE | TEXT_SINGLELINE;
-    SetDCTextColour(dc, MakeColour(0, 0, 0));
-    DrawDCText(dc, errortitle, PixelRect{1, 1, SCREENWIDTH + 1, 51}, titleflags);
-    SetDCTextColour(dc, MakeColour(255, 0, 0));
-    DrawDCText(dc, errortitle, PixelRect{0, 0, SCREENWIDTH, 50}, titleflags);
-    SelectDCFont(dc, fonts[1]);
-    SetDCTextColour(dc, MakeColour(255, 255, 255));
-    DrawDCText(dc, errortext, PixelRect{0, 100, SCREENWIDTH, 500}, TEXT_CENTRE | TEXT_WORDBREAK);
-    CloseDC(dc);
+    SetDCTextColour(textdc, MakeColour(0, 0, 0));
+    DrawDCText(textdc, errortitle, PixelRect{1, 1, SCREENWIDTH + 1, 51}, titleflags);
+    SetDCTextColour(textdc, MakeColour(255, 0, 0));
+    DrawDCText(textdc, errortitle, PixelRect{0, 0, SCREENWIDTH, 50}, titleflags);
+    SelectDCFont(textdc, fonts[FONT_MEDIUM]);
+    SetDCTextColour(textdc, MakeColour(255, 255, 255));
+    // Wrapped inside the background's frame, with a margin: a line the width of the screen would lie on it.
+    DrawDCText(textdc, errortext, PixelRect{ERRORMARGIN, 100, SCREENWIDTH - ERRORMARGIN, 500}, TEXT_CENTRE | TEXT_WORDBREAK);
+    EndText();
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/net/joinfailure.h"
 #include "game/net/link.h"
 #include "game/screens/buttons.h"
 #include "game/screens/callbacks.h"
@@ -23,6 +24,7 @@ bool JoinFrame()
 {
     editmode = EDIT_ADDRESS;
     editstring = &hostaddress;
+    editrefused = 0;
     gs = GAME_ENTERIP;
     return false;
 }
@@ -37,6 +39,12 @@ bool EnterIpFrame()
     SelectDCBrush(textdc, StockBrush(STOCK_BLACKBRUSH));
     DrawRectangle(textdc, 180, 330, 620, 380);
     DrawTextBox(0, 300, 800, 100, hostaddress, COLOUR_WHITE, FORMAT_CENTREDLINE);
+    // A character the field refused is named, with what it takes, until the next it takes.
+    if (editrefused) {
+        SelectDCFont(textdc, fonts[FONT_MEDIUM]);
+        const std::string refused = std::string("\"") + editrefused + "\" is not taken: " + addressform;
+        DrawTextBox(100, 395, 600, 90, refused, COLOUR_WHITE, FORMAT_WRAPPED);
+    }
     EndText();
     DrawTextButton(595, 545, "Cancel", LeaveGame, 0, 0, buttonstates[BUTTON_LEAVE], 1);
     DrawTextButton(595, 490, "Connect", SetGS, GAME_CONNECT, 0, buttonstates[BUTTON_CONNECT], 1);

@@ -6,3 +6,4 @@ uint8_t candraw = 1;
 uint8_t startupdone = 0;
 int32_t editmode = EDIT_NONE;
 std::string* editstring = nullptr;
+char editrefused = 0;

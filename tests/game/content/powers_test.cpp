@@ -219,6 +219,12 @@ TEST_F(Shipped, PowerListsNameKnownPowersThatFitTheSlots)
 
 TEST_F(Shipped, ShortcutLettersDifferWithinEachUnit)
 {
+    // What a Spell Scroll may teach: any spell of resistance class 1 (squares.cpp).
+    std::vector<int32_t> scrollspells;
+    for (size_t s = 0; s < spells.size(); s++)
+        if (spells[s].resist == 1)
+            scrollspells.push_back((int32_t)s);
+    ASSERT_FALSE(scrollspells.empty());
     for (const int32_t t : RealTypes()) {
         const TypeKind kind = KindOfType(t);
         // Without a warlord's powers, and with those of each warlord whose bonus table takes the type.
@@ -231,16 +237,24 @@ TEST_F(Shipped, ShortcutLettersDifferWithinEachUnit)
             GetUnitPowers(t, spellslots, abilityslots);
             if (w)
                 AddWarlordPowers(w, spellslots, abilityslots);
+            // A unit with a free slot may read scrolls before it rises a rank, whoever owns it then (a
+            // guard too, once subdued).
+            const bool reads = std::find(std::begin(spellslots), std::end(spellslots), -1) != std::end(spellslots);
             if (kind != KIND_WARLORD) {
                 AddUnitPowers(t + 10000, spellslots, abilityslots);
                 AddUnitPowers(t + 20000, spellslots, abilityslots);
             }
-            std::set<char> letters;
-            for (const int32_t s : spellslots) {
-                if (s != -1) {
-                    EXPECT_TRUE(letters.insert(spells[s].hotkey).second)
-                        << RawString(t) << (w ? " under " + RawString(w) : "") << ": two spells on CTRL+" << spells[s].hotkey;
-                }
+            std::set<int32_t> known;
+            for (const int32_t s : spellslots)
+                if (s != -1)
+                    known.insert(s);
+            if (reads)
+                known.insert(scrollspells.begin(), scrollspells.end());
+            std::map<char, int32_t> byletter;
+            for (const int32_t s : known) {
+                const auto [other, first] = byletter.emplace(spells[s].hotkey, s);
+                EXPECT_TRUE(first) << RawString(t) << (w ? " under " + RawString(w) : "") << ": " << spells[other->second].name
+                                   << " and " << spells[s].name << " on CTRL+" << spells[s].hotkey;
             }
         }
     }

@@ -61,7 +61,7 @@ TEST_F(WndProc, TypedCharactersFollowTheEditMode)
         { EDIT_DIGITS, "12", 'a', "12" },
         { EDIT_DIGITS, std::string(80, '9'), '9', std::string(81, '9') },
         { EDIT_ADDRESS, "10.0", '.', "10.0." },
-        { EDIT_ADDRESS, "10.0", '7', "10.07" },
+        { EDIT_ADDRESS, "10.0", '7', "10.0" },  // "07" is no number of an address
         { EDIT_ADDRESS, "10.0", 'x', "10.0" },
         { EDIT_ADDRESS, addr14, '5', addr14 + "5" },
         { EDIT_ADDRESS, addr15, '5', addr15 },  // the 16th is swallowed
@@ -80,6 +80,50 @@ TEST_F(WndProc, TypedCharactersFollowTheEditMode)
     editmode = EDIT_TEXT;
     editstring = nullptr;       // no field: nothing to append to, and no crash
     EXPECT_EQ(GameWndProc(SYS_CHAR, 'a', 0), 0);
+}
+
+// The address field takes only what can still become an address the join takes (it looks up no
+// names), and keeps the character it refused for the entry screen to name.
+TEST_F(WndProc, TheAddressFieldTakesWhatCanBeAnAddressAndKeepsWhatItRefused)
+{
+    const struct {
+        std::string before;
+        char ch;
+        std::string after;
+        char refused;
+    } cases[] = {
+        { "", '1', "1", 0 },
+        { "", 'h', "", 'h' },                   // "host.lan": no names
+        { "", '.', "", '.' },                   // no number before the dot
+        { "", ' ', "", ' ' },
+        { "", '\r', "", 0 },                   // Enter is a key, not a refused character
+        { "1", '.', "1.", 0 },
+        { "1.", '.', "1.", '.' },
+        { "0", '.', "0.", 0 },
+        { "0", '0', "0", '0' },                 // a leading zero
+        { "25", '5', "255", 0 },
+        { "25", '6', "25", '6' },               // above 255
+        { "255", '1', "255", '1' },             // four digits
+        { "1.2.3", '.', "1.2.3.", 0 },
+        { "1.2.3.", '4', "1.2.3.4", 0 },
+        { "1.2.3.4", '.', "1.2.3.4", '.' },     // a fifth number
+        { "192.168.100.10", '5', "192.168.100.105", 0 },
+    };
+    for (const auto& c : cases) {
+        std::string text = c.before;
+        editmode = EDIT_ADDRESS;
+        editstring = &text;
+        editrefused = 'q';
+        EXPECT_EQ(GameWndProc(SYS_CHAR, (uint8_t)c.ch, 0), 0);
+        EXPECT_EQ(text, c.after) << "'" << c.before << "' + '" << c.ch << "'";
+        EXPECT_EQ(editrefused, c.refused ? c.refused : c.after == c.before ? 'q' : 0) << "'" << c.before << "' + '" << c.ch << "'";
+    }
+    // Taking one away forgets the refused one.
+    std::string text = "1";
+    editstring = &text;
+    editrefused = 'h';
+    GameWndProc(SYS_KEYDOWN, SYSKEY_BACK, 0);
+    EXPECT_EQ(editrefused, 0);
 }
 
 TEST_F(WndProc, BackAndDeleteRemoveTheLastCharacter)

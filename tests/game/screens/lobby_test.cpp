@@ -3,6 +3,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "game/model/localplayer.h"
 #include "game/model/state.h"
@@ -15,8 +16,10 @@
 #include "game/shell/shell.h"
 #include "game/view/feed.h"
 #include "game/view/names.h"
+#include "platform/gdi.h"
 #include "platform/headless.h"
 #include "platform/input.h"
+#include "platform/window.h"
 #include "tests/game/screens/screentest.h"
 #include "tests/game/support/machines.h"
 #include "tests/game/support/world.h"
@@ -156,13 +159,29 @@ TEST_F(Lobby, AnEmptyAddressFailsThroughTheErrorScreenBackToTheEntry)
     EXPECT_EQ(gs, GAME_ENTERIP);
 }
 
-TEST_F(Lobby, TheAddressTakesDigitsAndDotsUpToFifteen)
+TEST_F(Lobby, TheAddressTakesWhatCanBeAnAddressAndSaysWhatItRefuses)
 {
     gs = GAME_JOIN;
     Frames(1);
     InjectText("12a7.0;.0.1 /x9999999999");
     Frames(1);
-    EXPECT_EQ(hostaddress, "127.0.0.1999999");
+    EXPECT_EQ(hostaddress, "127.0.0.199");
+    // The screen names the last character refused, and what an address is.
+    const auto Shown = [this] {
+        std::string texts;
+        for (const DrawnText& t : RecordFrame())
+            texts += t.text + "\n";
+        return texts;
+    };
+    EXPECT_NE(Shown().find("\"9\" is not taken: the host's address is four numbers from 0 to 255"), std::string::npos);
+    InjectText("h");
+    Frames(1);
+    EXPECT_NE(Shown().find("\"h\" is not taken"), std::string::npos);
+    // Until the field takes one again.
+    InjectKeyDown(SYSKEY_BACK);
+    Frames(1);
+    EXPECT_EQ(hostaddress, "127.0.0.19");
+    EXPECT_EQ(Shown().find("is not taken"), std::string::npos);
 }
 
 TEST_F(Lobby, AHostThatDoesNotAnswerLeadsToTheErrorScreen)

@@ -172,3 +172,14 @@ bool ScreenTest::Played(const char* sound)
 {
     return std::find(soundsplayed.begin(), soundsplayed.end(), sound) != soundsplayed.end();
 }
+
+std::vector<DrawnText> ScreenTest::RecordFrame()
+{
+    std::vector<DrawnText> drawn;
+    recordingtexts = true;
+    RecordDrawnText(&drawn);
+    Frames(1);
+    RecordDrawnText(nullptr);
+    recordingtexts = false;
+    return drawn;
+}

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "platform/gdi.h"
 #include "tests/game/support/pixels.h"
 
 class ScreenTest : public testing::Test {
@@ -26,6 +28,7 @@ protected:
     // `name` (tests/game/support/golden.h); the frame is written as <test binary dir>/<name>.png.
     void ExpectGoldenScreen(const std::string& name);
     static bool Played(const char* sound);          // the sound was asked for since SetUp
+    std::vector<DrawnText> RecordFrame();           // one frame, and the texts it drew (no golden texts)
 
     int32_t cursorx = 400, cursory = 300;
     bool recordingtexts = false;                    // a test records the texts itself: no golden texts
