@@ -114,6 +114,9 @@ void FillSurface(SysSurface* const dst, const PixelRect* const rect, const uint3
     r.top = std::max(r.top, d.top);
     r.right = std::min(r.right, d.right);
     r.bottom = std::min(r.bottom, d.bottom);
+    // A rectangle wholly beside the surface, or inverted, is left with its left edge past its right.
+    if (r.left >= r.right)
+        return;
     for (int32_t y = r.top; y < r.bottom; y++) {
         uint32_t* const row = dst->pixels + (size_t)y * dst->width;
         std::fill(row + r.left, row + r.right, colour);
