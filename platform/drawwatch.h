@@ -25,8 +25,8 @@ struct DrawWatcher {
     bool (*polygon)(const GdiDC* dc, const GdiPoint* points, int32_t count);
     // rect lies within the surface and is not empty.
     bool (*keep)(const SysSurface* surface, const PixelRect& rect, std::vector<uint32_t>* keep);
-    void (*reading)(const SysSurface* surface);     // its pixels are about to be read, or drawn from
-    void (*writing)(SysSurface* surface);            // it is about to be written outside the drawing calls
+    void (*flush)(const SysSurface* surface);       // draws at once what it holds for the surface
+    void (*writing)(SysSurface* surface);            // its pixels are about to change (TouchSurface)
     void (*gone)(const SysSurface* surface);         // it is about to be freed
     void (*fontgone)(const GdiFont* font);           // it is about to be freed
 };
@@ -38,9 +38,9 @@ inline const DrawWatcher* DrawingWatcher()
 {
     return drawwatcher.load(std::memory_order_acquire);
 }
-// Before a drawing call reads surface's pixels outside the drawings (a pixel read, the text recorder):
-// the watcher draws what it holds for it first.
-void PrepareToRead(const SysSurface* surface);
+// Before surface's pixels are read or written directly (a pixel read or write, the text recorder): what
+// the watcher holds for it is drawn first.
+void FlushDrawing(const SysSurface* surface);
 // From now on drawing on surface keeps to rows top..bottom - 1 (a null surface: none is limited).
 void LimitDrawing(const SysSurface* surface, int32_t top, int32_t bottom);
 // Where drawing on surface may draw now: the whole surface, or the rows it is limited to.

@@ -164,7 +164,7 @@ void DrawPolygon(GdiDC* const dc, const GdiPoint* const points, const int32_t co
 uint32_t ReadDCPixel(const GdiDC* const dc, const int32_t x, const int32_t y)
 {
     const SysSurface* const s = DCSurface(dc);
-    PrepareToRead(s);
+    FlushDrawing(s);
     if (!s || x < 0 || y < 0 || x >= s->width || y >= s->height)
         return COLOUR_INVALID;
     return PixelToColour(s->pixels[(size_t)y * s->width + x]);
@@ -173,7 +173,7 @@ uint32_t ReadDCPixel(const GdiDC* const dc, const int32_t x, const int32_t y)
 void WriteDCPixel(GdiDC* const dc, const int32_t x, const int32_t y, const uint32_t colour)
 {
     SysSurface* const s = DCSurface(dc);
-    PrepareToRead(s);
+    FlushDrawing(s);
     TouchSurface(s);
     if (s)
         Plot(s, x, y, ColourToPixel(colour));

@@ -123,11 +123,11 @@ PixelRect DrawableRect(const SysSurface* const surface)
     return SurfaceRect(surface);
 }
 
-void PrepareToRead(const SysSurface* const surface)
+void FlushDrawing(const SysSurface* const surface)
 {
     const DrawWatcher* const watcher = DrawingWatcher();
     if (surface && watcher)
-        watcher->reading(surface);
+        watcher->flush(surface);
 }
 
 void TouchSurface(SysSurface* const surface)

@@ -302,7 +302,7 @@ int32_t DrawDCText(GdiDC* const dc, const std::string_view text, const PixelRect
     const int32_t height = (int32_t)lines.size() * cell;
     const DrawWatcher* const watcher = DrawingWatcher();
     if (textsink || faults)
-        PrepareToRead(dc->surface);
+        FlushDrawing(dc->surface);
     else if (watcher && watcher->text(dc, text, rect, flags, Drawn(dc, placed, clip)))
         return height;
     TouchSurface(dc->surface);
