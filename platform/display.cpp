@@ -55,11 +55,6 @@ bool RestoreAllSurfaces()
     return false;
 }
 
-bool PresentSurface(const SysSurface* const frame, int* const top, int* const bottom)
-{
-    return frame && PresentFrame(frame->pixels, frame->width, frame->height, top, bottom);
-}
-
 bool PresentSurfaceRows(const SysSurface* const frame, const int from, const int to, int* const top, int* const bottom)
 {
     return frame && PresentFrameRows(frame->pixels, frame->width, frame->height, from, to, top, bottom);

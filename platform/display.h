@@ -13,9 +13,8 @@ bool DisplayIsOpen();                                       // between OpenDispl
 bool SetDisplayMode(int32_t width, int32_t height, int32_t bpp); // true when the mode is refused
 int32_t DisplayDepth();                                     // bits per pixel of the last mode set (0 before)
 bool RestoreAllSurfaces();                                  // memory surfaces are never lost; true on failure
-// Shows the frame in the main window (PresentFrame): true when presented, rows *top..*bottom changed.
-bool PresentSurface(const SysSurface* frame, int* top = nullptr, int* bottom = nullptr);
-// PresentSurface when only rows from..to-1 can differ from the frame last shown (PresentFrameRows).
+// Shows the frame in the main window, whose rows from..to-1 alone differ from the frame last shown
+// (PresentFrameRows): true when presented, rows *top..*bottom then.
 bool PresentSurfaceRows(const SysSurface* frame, int from, int to, int* top, int* bottom);
 
 // Test hooks.

@@ -21,7 +21,7 @@
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/gdistate.h"
-#include "platform/journal.h"
+#include "platform/drawwatch.h"
 #include "platform/log.h"
 
 struct GdiFont {
@@ -238,7 +238,8 @@ void FreeFont(GdiFont* const font)
 {
     if (!font)
         return;
-    FontGone(font);
+    if (const DrawWatcher* const watcher = DrawingWatcher())
+        watcher->fontgone(font);
     FT_Done_Face(font->face);
     delete font;
 }

@@ -6,7 +6,7 @@
 
 #include "platform/gdi.h"
 #include "platform/gdistate.h"
-#include "platform/journal.h"
+#include "platform/drawwatch.h"
 
 namespace {
 
@@ -87,7 +87,8 @@ void DrawLineTo(GdiDC* const dc, const int32_t x, const int32_t y)
 {
     if (!dc)
         return;
-    if (dc->surface && !JournalLine(dc, dc->position, {x, y})) {
+    const DrawWatcher* const watcher = DrawingWatcher();
+    if (dc->surface && !(watcher && watcher->line(dc, dc->position, {x, y}))) {
         TouchSurface(dc->surface);
         PenLine(dc, dc->position, {x, y});
     }
@@ -96,7 +97,10 @@ void DrawLineTo(GdiDC* const dc, const int32_t x, const int32_t y)
 
 void DrawRectangle(GdiDC* const dc, const int32_t left, const int32_t top, const int32_t right, const int32_t bottom)
 {
-    if (!dc || !dc->surface || right <= left || bottom <= top || JournalRectangle(dc, {left, top, right, bottom}))
+    if (!dc || !dc->surface || right <= left || bottom <= top)
+        return;
+    const DrawWatcher* const watcher = DrawingWatcher();
+    if (watcher && watcher->rectangle(dc, {left, top, right, bottom}))
         return;
     TouchSurface(dc->surface);
     FillDCRect(dc, PixelRect{left, top, right, bottom}, dc->brush);
@@ -117,7 +121,10 @@ void FillDCRect(GdiDC* const dc, const PixelRect& rect, const GdiBrush* const br
 
 void DrawPolygon(GdiDC* const dc, const GdiPoint* const points, const int32_t count)
 {
-    if (!dc || !dc->surface || !points || count < 2 || JournalPolygon(dc, points, count))
+    if (!dc || !dc->surface || !points || count < 2)
+        return;
+    const DrawWatcher* const watcher = DrawingWatcher();
+    if (watcher && watcher->polygon(dc, points, count))
         return;
     TouchSurface(dc->surface);
     if (dc->brush && !dc->brush->hollow) {
@@ -157,7 +164,7 @@ void DrawPolygon(GdiDC* const dc, const GdiPoint* const points, const int32_t co
 uint32_t ReadDCPixel(const GdiDC* const dc, const int32_t x, const int32_t y)
 {
     const SysSurface* const s = DCSurface(dc);
-    SettleSurface(s);
+    FlushDrawing(s);
     if (!s || x < 0 || y < 0 || x >= s->width || y >= s->height)
         return COLOUR_INVALID;
     return PixelToColour(s->pixels[(size_t)y * s->width + x]);
@@ -166,7 +173,7 @@ uint32_t ReadDCPixel(const GdiDC* const dc, const int32_t x, const int32_t y)
 void WriteDCPixel(GdiDC* const dc, const int32_t x, const int32_t y, const uint32_t colour)
 {
     SysSurface* const s = DCSurface(dc);
-    SettleSurface(s);
+    FlushDrawing(s);
     TouchSurface(s);
     if (s)
         Plot(s, x, y, ColourToPixel(colour));

@@ -7,12 +7,19 @@
 #include <cstring>
 #include <sys/mman.h>
 
-#include "platform/journal.h"
+#include "platform/drawwatch.h"
 #include "platform/rows.h"
+
+std::atomic<const DrawWatcher*> drawwatcher{nullptr};
 
 namespace {
 
 std::atomic<int> refusals[2];
+std::atomic<uint64_t> versions{0};
+
+// The surface whose drawing keeps to rows limittop..limitbottom - 1 (null: none).
+const SysSurface* limited = nullptr;
+int32_t limittop = 0, limitbottom = 0;
 
 // A frame-sized surface is written whole soon after it is made. Its pages are mapped in one call when
 // it is made, which costs far less than taking each page's first write as a fault of its own.
@@ -91,7 +98,8 @@ void DestroySysSurface(SysSurface* const surface)
 {
     if (!surface)
         return;
-    SurfaceGone(surface);
+    if (const DrawWatcher* const watcher = DrawingWatcher())
+        watcher->gone(surface);
     FreePixels(surface->pixels, PixelBytes(surface->width, surface->height));
     delete surface;
 }
@@ -101,12 +109,43 @@ PixelRect SurfaceRect(const SysSurface* const surface)
     return surface ? PixelRect{0, 0, surface->width, surface->height} : PixelRect{0, 0, 0, 0};
 }
 
+void LimitDrawing(const SysSurface* const surface, const int32_t top, const int32_t bottom)
+{
+    limited = surface;
+    limittop = top;
+    limitbottom = bottom;
+}
+
+PixelRect DrawableRect(const SysSurface* const surface)
+{
+    if (surface && surface == limited)
+        return {0, limittop, surface->width, limitbottom};
+    return SurfaceRect(surface);
+}
+
+void FlushDrawing(const SysSurface* const surface)
+{
+    const DrawWatcher* const watcher = DrawingWatcher();
+    if (surface && watcher)
+        watcher->flush(surface);
+}
+
+void TouchSurface(SysSurface* const surface)
+{
+    if (!surface)
+        return;
+    if (const DrawWatcher* const watcher = DrawingWatcher())
+        watcher->writing(surface);
+    surface->version = ++versions;
+}
+
 void FillSurface(SysSurface* const dst, const PixelRect* const rect, const uint32_t colour)
 {
     if (!dst)
         return;
     PixelRect r = rect ? *rect : SurfaceRect(dst);
-    if (JournalFill(dst, r, colour))
+    const DrawWatcher* const watcher = DrawingWatcher();
+    if (watcher && watcher->fill(dst, r, colour))
         return;
     TouchSurface(dst);
     const PixelRect d = DrawableRect(dst);
@@ -114,6 +153,9 @@ void FillSurface(SysSurface* const dst, const PixelRect* const rect, const uint3
     r.top = std::max(r.top, d.top);
     r.right = std::min(r.right, d.right);
     r.bottom = std::min(r.bottom, d.bottom);
+    // A rectangle wholly beside the surface, or inverted, is left with its left edge past its right.
+    if (r.left >= r.right)
+        return;
     for (int32_t y = r.top; y < r.bottom; y++) {
         uint32_t* const row = dst->pixels + (size_t)y * dst->width;
         std::fill(row + r.left, row + r.right, colour);
@@ -122,7 +164,10 @@ void FillSurface(SysSurface* const dst, const PixelRect* const rect, const uint3
 
 void DarkenSurface(SysSurface* const dst, const PixelRect& rect)
 {
-    if (!dst || JournalDarken(dst, rect))
+    if (!dst)
+        return;
+    const DrawWatcher* const watcher = DrawingWatcher();
+    if (watcher && watcher->darken(dst, rect))
         return;
     TouchSurface(dst);
     const PixelRect d = DrawableRect(dst);
@@ -138,7 +183,10 @@ void DarkenSurface(SysSurface* const dst, const PixelRect& rect)
 void CopySurface(SysSurface* const dst, int32_t x, int32_t y, const SysSurface* const src, const PixelRect& srcrect,
                  const bool keyed)
 {
-    if (!dst || !src || JournalCopy(dst, x, y, src, srcrect, keyed))
+    if (!dst || !src)
+        return;
+    const DrawWatcher* const watcher = DrawingWatcher();
+    if (watcher && watcher->copy(dst, x, y, src, srcrect, keyed))
         return;
     TouchSurface(dst);
     PixelRect r = srcrect;
@@ -163,7 +211,10 @@ void CopySurface(SysSurface* const dst, int32_t x, int32_t y, const SysSurface* 
 void StretchSurfaceKeyed(SysSurface* const dst, const PixelRect& dstrect, const SysSurface* const src,
                          const PixelRect& srcrect)
 {
-    if (!dst || !src || JournalStretch(dst, dstrect, src, srcrect))
+    if (!dst || !src)
+        return;
+    const DrawWatcher* const watcher = DrawingWatcher();
+    if (watcher && watcher->stretch(dst, dstrect, src, srcrect))
         return;
     TouchSurface(dst);
     const int64_t dw = (int64_t)dstrect.right - dstrect.left;
@@ -194,6 +245,25 @@ void StretchSurfaceKeyed(SysSurface* const dst, const PixelRect& dstrect, const 
                 to[x] = pixel;
         }
     }
+}
+
+void KeepSurfaceRect(const SysSurface* const surface, const PixelRect& rect, std::vector<uint32_t>* const keep)
+{
+    if (!surface || !keep)
+        return;
+    const PixelRect r = {std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, surface->width),
+                         std::min(rect.bottom, surface->height)};
+    if (r.left >= r.right || r.top >= r.bottom) {
+        keep->clear();
+        return;
+    }
+    const DrawWatcher* const watcher = DrawingWatcher();
+    if (watcher && watcher->keep(surface, r, keep))
+        return;
+    const size_t width = (size_t)(r.right - r.left);
+    keep->resize(width * (r.bottom - r.top));
+    for (int32_t y = r.top; y < r.bottom; y++)
+        std::copy_n(surface->pixels + (size_t)y * surface->width + r.left, width, keep->data() + (y - r.top) * width);
 }
 
 void RefuseSurfaceCreations(const SurfaceMemory memory, const int count)

@@ -5,7 +5,7 @@
 #include "platform/font.h"
 #include "platform/gdi.h"
 #include "platform/gdistate.h"
-#include "platform/journal.h"
+#include "platform/drawwatch.h"
 #include "platform/rows.h"
 
 namespace {
@@ -300,9 +300,10 @@ int32_t DrawDCText(GdiDC* const dc, const std::string_view text, const PixelRect
         y += cell;
     }
     const int32_t height = (int32_t)lines.size() * cell;
+    const DrawWatcher* const watcher = DrawingWatcher();
     if (textsink || faults)
-        SettleSurface(dc->surface);
-    else if (JournalText(dc, text, rect, flags, Drawn(dc, placed, clip)))
+        FlushDrawing(dc->surface);
+    else if (watcher && watcher->text(dc, text, rect, flags, Drawn(dc, placed, clip)))
         return height;
     TouchSurface(dc->surface);
     if (!IsEmpty(clip)) {

@@ -4,11 +4,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #include "platform/audio.h"
 #include "platform/backend.h"
@@ -36,50 +34,19 @@ bool windowexists = false;
 bool destroying = false;
 bool hasfocus = true;
 
-// The frame the window shows: one that would show the same again is not presented (the present is
-// most of an idle frame's cost), and of one that changed only the rows that changed are passed on as
-// new. The window asking to be painted (SYS_PAINT) gets the whole of the next one anyway.
-std::vector<uint32_t> shownframe;
+// The shape of the frame the window shows, and whether the window asked to be painted (SYS_PAINT)
+// since: the first frame of a window, a frame of another shape, or the next after such an ask is
+// presented whole, whatever rows its caller names.
 int shownwidth = 0;
+int shownheight = 0;
 std::atomic<bool> repaint{true};
 
-// Forgets the frame shown: the next is presented whole whatever it holds.
+// Forgets the frame shown: the next is presented whole.
 void ForgetShownFrame()
 {
-    shownframe.clear();
     shownwidth = 0;
+    shownheight = 0;
     repaint = true;
-}
-
-// The band of rows in which the frame differs from the one shown, which it then becomes; false when
-// it is the same. Only rows from..to-1 are compared: the caller knows the others are the same.
-bool ChangedRows(const uint32_t* pixels, int width, int height, int from, int to, int* top, int* bottom)
-{
-    const size_t count = (size_t)width * height;
-    const size_t row = (size_t)width * sizeof(uint32_t);
-    if (repaint.exchange(false) || width != shownwidth || shownframe.size() != count) {
-        shownframe.assign(pixels, pixels + count);
-        shownwidth = width;
-        *top = 0;
-        *bottom = height - 1;
-        return true;
-    }
-    const uint32_t* const shown = shownframe.data();
-    from = std::clamp(from, 0, height);
-    to = std::clamp(to, from, height);
-    int first = from;
-    while (first < to && memcmp(shown + (size_t)first * width, pixels + (size_t)first * width, row) == 0)
-        first++;
-    if (first == to)
-        return false;
-    int last = to - 1;
-    while (last > first && memcmp(shown + (size_t)last * width, pixels + (size_t)last * width, row) == 0)
-        last--;
-    memcpy(shownframe.data() + (size_t)first * width, pixels + (size_t)first * width,
-           (size_t)(last - first + 1) * row);
-    *top = first;
-    *bottom = last;
-    return true;
 }
 
 bool QueueEmpty()
@@ -173,26 +140,32 @@ bool MainWindowExists()
     return windowexists;
 }
 
-bool PresentFrame(const uint32_t* pixels, int width, int height, int* top, int* bottom)
+bool PresentFrame(const uint32_t* pixels, int width, int height)
 {
-    return PresentFrameRows(pixels, width, height, 0, height, top, bottom);
+    return PresentFrameRows(pixels, width, height, 0, height);
 }
 
 bool PresentFrameRows(const uint32_t* pixels, int width, int height, int from, int to, int* top, int* bottom)
 {
     if (!backend || !pixels || width <= 0 || height <= 0)
         return false;
-    int first = 0;
-    int last = 0;
-    if (!ChangedRows(pixels, width, height, from, to, &first, &last)) {
+    if (repaint.exchange(false) || width != shownwidth || height != shownheight) {
+        shownwidth = width;
+        shownheight = height;
+        from = 0;
+        to = height;
+    }
+    from = std::clamp(from, 0, height);
+    to = std::clamp(to, from, height);
+    if (from == to) {
         backend->repeat();
         return false;
     }
-    backend->present(pixels, width, height, first, last);
+    backend->present(pixels, width, height, from, to - 1);
     if (top)
-        *top = first;
+        *top = from;
     if (bottom)
-        *bottom = last;
+        *bottom = to - 1;
     return true;
 }
 

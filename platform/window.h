@@ -77,13 +77,14 @@ void DestroyMainWindow();                                   // delivers SYS_DEST
 // caption and a close box) or without a frame; true on failure.
 bool CreateSmallWindow(const char* caption, int width, int height, WindowProc proc, bool framed);
 bool MainWindowExists();                                    // true between Create...Window and DestroyMainWindow
-// Shows one XRGB frame (the 800 x 600 back buffer), paced to about 60 a second; a frame the same as the
-// one shown is not presented again, unless the window asked to be painted meanwhile (SYS_PAINT). True
-// when it was presented: rows *top..*bottom (when asked for) are then all that differ from the last.
-bool PresentFrame(const uint32_t* pixels, int width, int height, int* top = nullptr, int* bottom = nullptr);
-// PresentFrame for a frame whose caller knows that only rows from..to-1 can differ from the frame last
-// presented: the others are not compared (from == to: nothing new). A frame of another size, or one
-// after the window asked to be painted, is presented whole as PresentFrame would.
+// Shows one XRGB frame whole, paced to about 60 a second (a small window's, drawn when it changed);
+// true when presented.
+bool PresentFrame(const uint32_t* pixels, int width, int height);
+// Shows the frame (the 800 x 600 back buffer) whose caller knows that only rows from..to-1 differ from
+// the frame last presented: those alone are passed on as new, and a frame with none (from == to) is not
+// presented again but still takes its slot. The window's first frame, a frame of another shape, or the
+// next after the window asked to be painted (SYS_PAINT) is presented whole. True when presented: rows
+// *top..*bottom then.
 bool PresentFrameRows(const uint32_t* pixels, int width, int height, int from, int to, int* top = nullptr,
                       int* bottom = nullptr);
 bool FrameDue();                                            // a frame presented now would not wait for its slot

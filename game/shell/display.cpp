@@ -103,15 +103,16 @@ void FlipScreenRows(int32_t from, int32_t to)
     if (!display.primary || !backbuffer)
         return;
     display.flips++;
-    // The journal draws the rows in which this frame's drawing differs from the last's: no others can differ.
+    // The journal draws the rows in which this frame's drawing differs from the last's: no others can
+    // differ, and the window is given those alone as new.
     int32_t drawnfrom = 0;
     int32_t drawnto = SCREENHEIGHT;
     if (EndJournalFrame(backbuffer, &drawnfrom, &drawnto)) {
         from = std::max(from, drawnfrom);
         to = std::max(from, std::min(to, drawnto));
     }
-    // The window is shown the back buffer itself and answers which rows changed: only those are copied
-    // to the front buffer (a frame with nothing new copies nothing).
+    // The front buffer, the screen as last shown (the modal boxes open over a picture of it; the back
+    // buffer may already hold the next frame in part), takes the rows the window was given.
     int top = 0;
     int bottom = SCREENHEIGHT - 1;
     const bool shown = PresentSurfaceRows(backbuffer, from, to, &top, &bottom);

@@ -8,7 +8,6 @@
 #include "game/shell/input.h"
 #include "game/shell/shell.h"
 #include "game/view/drawing.h"
-#include "platform/journal.h"
 
 namespace {
 

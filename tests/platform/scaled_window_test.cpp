@@ -1,6 +1,7 @@
 // The SDL back end's full-screen window on SDL's dummy video driver, whose desktop is not 800 x 600: the
 // frame is shown scaled, a changed band as the whole frame would show, and the pointer is read in the
-// frame's own pixels.
+// frame's own pixels. In windows of other shapes than the frame's the frame lies between black borders,
+// and every band is shown where the whole frame would put it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -31,6 +32,20 @@ protected:
         ASSERT_EQ(SDL_GetRendererOutputSize(renderer, &outwidth, &outheight), 0);
         ASSERT_NE(outwidth, FW) << "the dummy desktop must scale the frame for these tests to mean anything";
     }
+
+    // Makes the window width x height, out of full screen (the dummy desktop has the frame's shape), and
+    // lets the game hear of it as the window would tell it.
+    void Resize(int width, int height)
+    {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, width, height);
+        SysMsg m;
+        while (PeekSysMessage(&m))
+            ;
+        ASSERT_EQ(SDL_GetRendererOutputSize(renderer, &outwidth, &outheight), 0);
+        ASSERT_EQ(outwidth, width);
+        ASSERT_EQ(outheight, height);
+    }
     void TearDown() override
     {
         StopPlatform();
@@ -59,39 +74,60 @@ protected:
         return screen;
     }
 
+    static std::vector<uint32_t> Frame()
+    {
+        std::vector<uint32_t> pixels((size_t)FW * FH);
+        for (size_t i = 0; i < pixels.size(); i++)
+            pixels[i] = (uint32_t)(i * 2654435761u) & 0xFFFFFF;
+        return pixels;
+    }
+
+    // A frame shown whole, then bands of it changed, each shown alone: a title's rows, a single row,
+    // the first and the last rows. The window shows what the whole frame would each time.
+    void ShowBands()
+    {
+        std::vector<uint32_t> frame = Frame();
+        ASSERT_TRUE(PresentFrame(frame.data(), FW, FH));
+        ASSERT_EQ(Screen(), Expected(frame));
+        struct Band {
+            int top, bottom;
+        } const bands[] = {{12, 50}, {301, 301}, {0, 3}, {590, 599}};
+        for (const Band& b : bands) {
+            for (int r = b.top; r <= b.bottom; r++)
+                for (int c = 0; c < FW; c++)
+                    frame[(size_t)r * FW + c] ^= 0x00A5A5A5;
+            ASSERT_TRUE(PresentFrameRows(frame.data(), FW, FH, b.top, b.bottom + 1));
+            ASSERT_EQ(Screen(), Expected(frame)) << "rows " << b.top << "-" << b.bottom;
+        }
+    }
+
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     int outwidth = 0;
     int outheight = 0;
 };
 
-std::vector<uint32_t> Frame()
-{
-    std::vector<uint32_t> pixels((size_t)FW * FH);
-    for (size_t i = 0; i < pixels.size(); i++)
-        pixels[i] = (uint32_t)(i * 2654435761u) & 0xFFFFFF;
-    return pixels;
-}
 
 TEST_F(ScaledWindowTest, ABandShowsWhatTheWholeFrameWould)
 {
-    std::vector<uint32_t> frame = Frame();
-    ASSERT_TRUE(PresentFrame(frame.data(), FW, FH));
-    ASSERT_EQ(Screen(), Expected(frame));
-    // A title's rows change, then a single row: each shown by its band alone.
-    struct Band {
-        int top, bottom;
-    } const bands[] = {{12, 50}, {301, 301}, {0, 3}, {590, 599}};
-    for (const Band& b : bands) {
-        for (int r = b.top; r <= b.bottom; r++)
-            for (int c = 0; c < FW; c++)
-                frame[(size_t)r * FW + c] ^= 0x00A5A5A5;
-        int top = -1;
-        int bottom = -1;
-        ASSERT_TRUE(PresentFrameRows(frame.data(), FW, FH, 0, FH, &top, &bottom));
-        ASSERT_EQ(top, b.top);
-        ASSERT_EQ(bottom, b.bottom);
-        ASSERT_EQ(Screen(), Expected(frame)) << "rows " << b.top << "-" << b.bottom;
+    ShowBands();
+}
+
+// On a desktop wider than the frame's shape the borders stand left and right of it, on a taller one
+// above and below: each band is shown moved by them, and they stay black.
+TEST_F(ScaledWindowTest, ABandShowsWhatTheWholeFrameWouldBetweenBorders)
+{
+    const struct {
+        int width, height;
+    } desktops[] = {{1920, 1080}, {1366, 768}, {1280, 1024}};
+    for (const auto& d : desktops) {
+        SCOPED_TRACE(testing::Message() << d.width << " x " << d.height);
+        Resize(d.width, d.height);
+        if (HasFatalFailure())
+            return;
+        const FrameFit fit = FitFrame(FW, FH, outwidth, outheight);
+        ASSERT_TRUE(fit.x > 0 || fit.y > 0) << "a desktop of the frame's shape has no borders";
+        ShowBands();
     }
 }
 

@@ -365,6 +365,8 @@ TEST_F(SocketTest, FailedConnectsAreReportedThroughConnect)
         {"", NETERR_BADADDRESS},
         {"127.0.0.1 ", NETERR_BADADDRESS},
         {"300.1.2.3", NETERR_BADADDRESS},
+        {"10.1", NETERR_BADADDRESS},    // the short forms some readers take: refused, as the join's check does
+        {"127.1", NETERR_BADADDRESS},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);

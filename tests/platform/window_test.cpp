@@ -309,86 +309,61 @@ TEST_F(WindowTest, PresentKeepsACopyOfTheLastFrame)
 
 namespace {
 
-// A frame the same as the one shown is not presented again (it still counts as a frame); any changed
-// pixel, a new shape of the same pixels, the window asking to be painted, or a new window presents it.
-TEST_F(WindowTest, OnlyAFrameThatShowsSomethingNewIsPresented)
+// The window is given as new the rows its caller names, and only those: a frame with none is not
+// presented again (it still counts as a frame). The window's first frame, a frame of another shape,
+// and the next after the window asked to be painted are presented whole whatever rows are named; a
+// frame shown by PresentFrame is always whole.
+TEST_F(WindowTest, AFrameIsPresentedInTheRowsItsCallerNames)
 {
-    // Presents the frame; whether the window was shown it anew (not a repeat of the one before).
-    const auto presented = [](const std::vector<uint32_t>& frame, int width, int height) {
+    const std::vector<uint32_t> shown(800 * 600, 0x336699);
+    // Presents the frame with rows from..to named; the rows presented (top > bottom: none).
+    const auto present = [](const std::vector<uint32_t>& frame, int width, int height, int from, int to) {
         const int frames = PresentedFrameCount();
         const int repeats = RepeatedFrameCount();
-        PresentFrame(frame.data(), width, height);
+        int top = -1;
+        int bottom = -2;
+        const bool presented = PresentFrameRows(frame.data(), width, height, from, to, &top, &bottom);
         EXPECT_EQ(PresentedFrameCount(), frames + 1) << "every frame counts";
-        return RepeatedFrameCount() == repeats;
+        EXPECT_EQ(RepeatedFrameCount() == repeats, presented) << "a frame not presented is a repeat";
+        return presented ? std::pair<int, int>{top, bottom} : std::pair<int, int>{1, 0};
     };
-    const std::vector<uint32_t> shown(800 * 600, 0x336699);
-    EXPECT_TRUE(presented(shown, 800, 600));
-    EXPECT_FALSE(presented(shown, 800, 600)) << "the same picture again";
-
-    const size_t changed[] = {0, 1, 800 * 300 + 400, 800 * 600 - 2, 800 * 600 - 1};
-    for (const size_t at : changed) {
+    using Rows = std::pair<int, int>;
+    EXPECT_EQ(present(shown, 800, 600, 0, 0), Rows(0, 599)) << "the window's first frame";
+    const struct {
+        int from, to;
+        Rows presented;
+    } cases[] = {
+        {10, 65, {10, 64}}, {0, 600, {0, 599}}, {599, 600, {599, 599}}, {300, 300, {1, 0}},
+        {20, 10, {1, 0}},   {-5, 3, {0, 2}},    {590, 700, {590, 599}}, {0, 0, {1, 0}},
+    };
+    for (const auto& c : cases) {
         std::vector<uint32_t> frame = shown;
-        frame[at] ^= 1;
-        EXPECT_TRUE(presented(frame, 800, 600)) << "pixel " << at << " changed";
-        EXPECT_TRUE(presented(shown, 800, 600)) << "pixel " << at << " changed back";
+        frame[(size_t)c.from * 7 % frame.size()] ^= (uint32_t)c.to;
+        EXPECT_EQ(present(frame, 800, 600, c.from, c.to), c.presented) << c.from << ".." << c.to;
         int width = 0;
         int height = 0;
         const uint32_t* const last = LastPresentedFrame(&width, &height);
         ASSERT_NE(last, nullptr);
-        EXPECT_EQ(std::vector<uint32_t>(last, last + shown.size()), shown);
+        if (c.presented.first <= c.presented.second) {
+            EXPECT_TRUE(std::equal(frame.begin(), frame.end(), last)) << "the frame presented";
+        }
     }
 
-    EXPECT_TRUE(presented(shown, 600, 800)) << "the same pixels in another shape";
     PostSysMessage(SYS_PAINT, 0, 0);
-    EXPECT_TRUE(presented(shown, 600, 800)) << "the window asked to be painted";
-    EXPECT_FALSE(presented(shown, 600, 800)) << "painted once is enough";
+    EXPECT_EQ(present(shown, 800, 600, 0, 0), Rows(0, 599)) << "the window asked to be painted";
+    EXPECT_EQ(present(shown, 800, 600, 0, 0), Rows(1, 0)) << "painted once is enough";
+    EXPECT_EQ(present(shown, 600, 800, 0, 0), Rows(0, 799)) << "another shape";
+    EXPECT_EQ(present(shown, 600, 800, 0, 0), Rows(1, 0)) << "the same shape again";
+    EXPECT_EQ(present(shown, 600, 400, 0, 0), Rows(0, 399)) << "as wide, less high";
 
     DestroyMainWindow();
     ASSERT_FALSE(CreateMainWindow("Gorvanel", GameLikeProc));
-    EXPECT_TRUE(presented(shown, 600, 800)) << "a new window shows nothing yet";
-}
+    EXPECT_EQ(present(shown, 600, 800, 0, 0), Rows(0, 799)) << "a new window shows nothing yet";
 
-// A frame whose caller names the rows that can have changed is compared there alone: a change there
-// is presented as the band it makes, one elsewhere is taken on the caller's word. The window asking
-// to be painted, or a new shape, still presents it whole.
-TEST_F(WindowTest, AFrameIsComparedOnlyInTheRowsItsCallerNames)
-{
-    const std::vector<uint32_t> shown(800 * 600, 0x336699);
-    PresentFrame(shown.data(), 800, 600);
-    struct Case {
-        int row;            // the row with a changed pixel
-        int from, to;       // the rows named
-        bool presented;
-    };
-    const Case cases[] = {
-        {10, 0, 65, true}, {64, 0, 65, true}, {0, 0, 65, true}, {65, 0, 65, false},
-        {300, 0, 65, false}, {10, 0, 0, false}, {599, 500, 600, true}, {10, 20, 10, false},
-    };
-    for (const Case& c : cases) {
-        std::vector<uint32_t> frame = shown;
-        frame[(size_t)c.row * 800 + 7] ^= 1;
-        const int repeats = RepeatedFrameCount();
-        int top = -1;
-        int bottom = -1;
-        EXPECT_EQ(PresentFrameRows(frame.data(), 800, 600, c.from, c.to, &top, &bottom), c.presented)
-            << "row " << c.row << " of " << c.from << ".." << c.to;
-        EXPECT_EQ(RepeatedFrameCount() == repeats, c.presented);
-        if (c.presented) {
-            EXPECT_EQ(top, c.row);
-            EXPECT_EQ(bottom, c.row);
-        }
-        ASSERT_TRUE(PresentFrame(shown.data(), 800, 600) == c.presented) << "back to the frame shown";
-    }
-
-    std::vector<uint32_t> frame = shown;
-    frame[800 * 300] ^= 1;
-    PostSysMessage(SYS_PAINT, 0, 0);
-    int top = -1;
-    int bottom = -1;
-    EXPECT_TRUE(PresentFrameRows(frame.data(), 800, 600, 0, 0, &top, &bottom)) << "asked to be painted";
-    EXPECT_EQ(top, 0);
-    EXPECT_EQ(bottom, 599);
-    EXPECT_TRUE(PresentFrameRows(shown.data(), 600, 800, 0, 0)) << "another shape";
+    const int repeats = RepeatedFrameCount();
+    EXPECT_TRUE(PresentFrame(shown.data(), 600, 800));
+    EXPECT_TRUE(PresentFrame(shown.data(), 600, 800)) << "a whole frame, the same again";
+    EXPECT_EQ(RepeatedFrameCount(), repeats);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The host's last rival leaves the game: it ends on the host at once, whoever's turn it is, won while
 // the host's warlord stands and over when it fell; no turn passes and no day begins after that. A
-// player still standing keeps the game going.
+// player still standing, or still choosing his warlord, keeps the game going.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +20,7 @@ namespace {
 // Descriptor numbers no test opens: closing them does nothing.
 enum : int32_t { ANN = 9041, BO = 9042 };
 enum : int32_t { HOST = 0, LEAVER = 1, OTHER = 2, NEUTRAL = 3, WARLORD = 2 };
+enum Other { FALLEN, STANDS, CHOOSING };
 
 class LastRival : public RulesTest {
 protected:
@@ -54,26 +55,32 @@ TEST_F(LastRival, TheGameEndsOnTheHostAtOnceWhoeverTurnItIs)
     const struct Case {
         const char* name;
         bool hostfell;      // the host's warlord fell before
-        bool otherstands;   // the third player's warlord stands: not the last rival
+        Other other;        // the third player: not the last rival unless fallen
         int32_t turn;       // whose turn it is (-1: the players shop)
         int32_t screen;     // the host's screen then
     } cases[] = {
-        {"in the leaver's turn", false, false, LEAVER, GAME_WATCH},
-        {"in the host's own turn", false, false, HOST, GAME_UNITTURN},
-        {"in the guards' turn", false, false, NEUTRAL, GAME_COMPUNIT},
-        {"while the players shop", false, false, -1, GAME_SHOP},
-        {"a fallen host, in the leaver's turn", true, false, LEAVER, GAME_WATCH},
-        {"a fallen host, in the guards' turn", true, false, NEUTRAL, GAME_COMPUNIT},
-        {"another still stands", false, true, LEAVER, GAME_WATCH},
-        {"a fallen host, another still stands", true, true, NEUTRAL, GAME_COMPUNIT},
+        {"in the leaver's turn", false, FALLEN, LEAVER, GAME_WATCH},
+        {"in the host's own turn", false, FALLEN, HOST, GAME_UNITTURN},
+        {"in the guards' turn", false, FALLEN, NEUTRAL, GAME_COMPUNIT},
+        {"while the players shop", false, FALLEN, -1, GAME_SHOP},
+        {"a fallen host, in the leaver's turn", true, FALLEN, LEAVER, GAME_WATCH},
+        {"a fallen host, in the guards' turn", true, FALLEN, NEUTRAL, GAME_COMPUNIT},
+        {"another still stands", false, STANDS, LEAVER, GAME_WATCH},
+        {"a fallen host, another still stands", true, STANDS, NEUTRAL, GAME_COMPUNIT},
+        {"another still chooses his warlord", false, CHOOSING, -1, GAME_SELECTWARLORD},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         if (c.hostfell)
             Fall(HOST);
-        if (!c.otherstands)
+        if (c.other == FALLEN)
             Fall(OTHER);
+        if (c.other == CHOOSING) {
+            // No warlord yet, so no units: he is still to come, not gone.
+            p[OTHER].warlordtype = 0;
+            p[OTHER].units.clear();
+        }
         turnholder = currplayer = c.turn;
         gs = c.screen;
         ConnectionBroken(ANN, 0);
@@ -81,7 +88,7 @@ TEST_F(LastRival, TheGameEndsOnTheHostAtOnceWhoeverTurnItIs)
         std::vector<std::string> bodies;
         for (const SentFrame& f : sent)
             bodies.push_back(f.Body());
-        if (c.otherstands) {
+        if (c.other != FALLEN) {
             EXPECT_EQ(gamewon, 0);
             EXPECT_EQ(LastHeardError().next, c.screen);
             continue;

@@ -182,8 +182,9 @@ TEST_F(LoopbackTest, EachWayAJoinFailsSaysWhyOnALineOfItsOwn)
 }
 
 // Each typed address gets its own sentence under the join's: what is no address (letters, an address
-// with more after it, a number over 255, a name, which the game never looks up) says so, and a good one
-// joins the game that listens there.
+// with more after it, a number over 255, a name, which the game never looks up, a short form of fewer
+// than four numbers, which the connection would not take either) says so, and a good one joins the game
+// that listens there.
 TEST_F(LoopbackTest, EachTypedAddressGetsItsSentence)
 {
     const std::string noaddress =
@@ -198,6 +199,8 @@ TEST_F(LoopbackTest, EachTypedAddressGetsItsSentence)
         {"10.92.0.310.92.", "10.92.0.310.92." + noaddress},
         {"10.92.0.256", "10.92.0.256" + noaddress},
         {"nohost.invalid", "nohost.invalid" + noaddress},
+        {"10.1", "10.1" + noaddress},
+        {"127.1", "127.1" + noaddress},
         {"127.0.0.1", ""},
     };
     for (const auto& c : cases) {
