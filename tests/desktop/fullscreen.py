@@ -380,6 +380,10 @@ def main():
     desktop.deadline = time.time() + OVERALL
     work = tempfile.mkdtemp(prefix='gorv-fullscreen-')
     desk = Desk(os.path.abspath(dist), work, size, wm)
+    # An earlier run's pictures of this desktop, a failed one's too, are not this run's.
+    for name in os.listdir(out):
+        if name.startswith('fullscreen-%s-' % desk.tag):
+            os.remove(os.path.join(out, name))
     status = 0
     try:
         desk.start_x(size=size)
