@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -339,9 +338,10 @@ void TranslateWindowEvent(const SDL_WindowEvent& e)
     case SDL_WINDOWEVENT_CLOSE:
         PostSysMessage(SYS_CLOSE, 0, 0);
         break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:     // a new size is a new buffer, showing nothing yet
-        // The pointer's next positions are read by the new fit, and where it stands now is another
-        // place of the frame.
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // A new size is a new buffer, showing nothing until the last frame is fitted to it again; the
+        // pointer's next positions are read by the new fit, and where it stands now is another place
+        // of the frame.
         ShowLastFrame();
         FindPointer();
         PostSysMessage(SYS_PAINT, 0, 0);
