@@ -33,7 +33,7 @@ themselves (the loading bar, the logo), which the game lets go once the driver h
   EffectsHeardMemory: what hearing every effect at the main menu, EFFECTGAP seconds apart, adds to
   his resident set, taken once the last has ended.
 - IdleCpu<screen>: the game's processor time over Pace.idleseconds on each screen where it waits for its
-  player or for the others, as a share of one core, in a game of two: the windowed host, and a second
+  player or for the others (the scheduler's count of its threads' time, CpuClock), as a share of one core, in a game of two: the windowed host, and a second
   game program without a window, driven through its control folder. The screens, in the order met:
   Name (nothing typed yet), Menu, Lobby (no one joined yet), Money (the host's choice, the other in the
   lobby), Warlord (neither has chosen), Waiting (the host done with his shop, the other not yet with
@@ -306,10 +306,43 @@ def startups(desk, results, baresdl, **_):
     results['CloseDuringSplash'] = max(close)
 
 
-def cpu_seconds(pid):
+def tick_seconds(pid):
+    """The process's processor time as the kernel samples it: a whole tick to whichever task is running
+    when the tick comes. Coarse for a program that runs in short bursts: a 10 s span of a waiting screen
+    holds only a few ticks."""
     with open('/proc/%d/stat' % pid) as f:
         fields = f.read().rsplit(')', 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / TICK     # utime and stime
+
+
+def task_run_seconds(pid):
+    """Each live thread's time on a processor as the scheduler counts it, to the nanosecond
+    (/proc/<pid>/task/<tid>/schedstat); None where the kernel keeps no such count."""
+    runs = {}
+    try:
+        for tid in os.listdir('/proc/%d/task' % pid):
+            with open('/proc/%d/task/%s/schedstat' % (pid, tid)) as f:
+                runs[tid] = int(f.read().split()[0]) / 1e9
+    except (OSError, ValueError, IndexError):
+        return None
+    return runs
+
+
+class CpuClock:
+    """A process's processor time from one reading to the next: the scheduler's exact count over its
+    threads when the same threads live at both readings, else the kernel's sampled ticks (a thread that
+    ended took its exact count with it)."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.runs = task_run_seconds(pid)
+        self.ticks = tick_seconds(pid)
+
+    def since(self):
+        runs = task_run_seconds(self.pid)
+        if runs is not None and self.runs is not None and runs.keys() == self.runs.keys():
+            return sum(runs.values()) - sum(self.runs.values())
+        return tick_seconds(self.pid) - self.ticks
 
 
 def status_megabytes(pid, field):
@@ -328,11 +361,11 @@ def cpu_share(desk):
     """The game's processor time over Pace.idleseconds, once its screen has settled, as per cent of one core."""
     time.sleep(Pace.settle)
     desk.running()
-    before, t0 = cpu_seconds(desk.game.pid), time.monotonic()
+    clock, t0 = CpuClock(desk.game.pid), time.monotonic()
     time.sleep(Pace.idleseconds)
-    after, t1 = cpu_seconds(desk.game.pid), time.monotonic()
+    spent, t1 = clock.since(), time.monotonic()
     desk.running()
-    return 100 * (after - before) / (t1 - t0)
+    return 100 * spent / (t1 - t0)
 
 
 def idle_share(desk, stage, check):
