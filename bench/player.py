@@ -50,7 +50,9 @@ the figures it did not reach. The pictures of the stages land in <pictures>. Exi
 figure was measured.
 
 --once runs every stage once through, briefly (one timed start-up, a few days, short idle spans), for
-the test suite: that every stage is reached, not how fast; its results file is written anew.
+the test suite: that every stage is reached, not how fast; its results file is written anew. It also
+reads the windowed game's own meter over each waiting screen's span (Meter: passes, presents and their
+rows, wakes, and its connections to the X server), counts that hold however loaded the machine is.
 """
 import os
 import select
@@ -80,10 +82,11 @@ class Pace:
     days = 20               # days a lone host plays for his memory
     stageseconds = 900      # the most one stage may take
     overall = 3000          # the most all of them may take
+    meter = False           # whether the waiting screens' window meter is judged (Meter)
 
 
 # Ended by the test runner, the run would name no wait: it ends well before (tests/desktop: 720 s).
-ONCE = dict(runs=1, idleseconds=1, settle=0.2, days=3, stageseconds=240, overall=600)
+ONCE = dict(runs=1, idleseconds=2, settle=0.2, days=3, stageseconds=240, overall=600, meter=True)
 GROWTHFROM = 2          # the day from which the resident set should stay flat
 EFFECTGAP = 0.1         # seconds between two effects asked for: a busy turn's pace, several sounding at once
 EFFECTSEND = 3.5        # seconds after the last effect asked for until every one has ended (the longest lasts 2.6)
@@ -142,6 +145,10 @@ class Controlled:
 
     def screen(self):
         """Its screen state, once the frames asked for so far have run."""
+        return int(self.probe().get('gs', -1))
+
+    def probe(self):
+        """What it shows (game/screens/probe.h), once the frames asked for so far have run: its words."""
         self.probes += 1
         tag = 'probe %d ' % self.probes
         self.send('wait frames 2', tag.strip())
@@ -155,8 +162,7 @@ class Controlled:
                 raise Failure('%s did not answer "%s" within %d s' % (self.who, tag.strip(), ANSWER))
             return None if found[0] else 'no answer to "%s" yet' % tag.strip()
         desktop.wait_until('%s: its screen state' % self.who, look)
-        fields = dict(word.split('=', 1) for word in found[0][len(tag):].split() if '=' in word)
-        return int(fields.get('gs', -1))
+        return dict(word.split('=', 1) for word in found[0][len(tag):].split() if '=' in word)
 
 
 class Desk(Controlled, desktop.Desk):
@@ -357,22 +363,97 @@ def peak_megabytes(pid):
     return status_megabytes(pid, 'VmHWM')
 
 
-def cpu_share(desk):
-    """The game's processor time over Pace.idleseconds, once its screen has settled, as per cent of one core."""
+def cpu_share(desk, meter=None, screen=None):
+    """The game's processor time over Pace.idleseconds, once its screen has settled, as per cent of one
+    core; a meter given judges the window over the same span."""
     time.sleep(Pace.settle)
     desk.running()
+    if meter:
+        meter.start()
     clock, t0 = CpuClock(desk.game.pid), time.monotonic()
     time.sleep(Pace.idleseconds)
     spent, t1 = clock.since(), time.monotonic()
+    if meter:
+        meter.judge(screen)
     desk.running()
     return 100 * spent / (t1 - t0)
 
 
-def idle_share(desk, stage, check):
-    """The game's processor time over Pace.idleseconds on a screen, as per cent of one core; the screen
-    is photographed after, and must still show."""
-    share = cpu_share(desk)
+def x_connections(pid, display):
+    """How many connections the process holds to the X server of the display: its Unix sockets whose
+    peer is a socket of the server's (ss names those by the server's path, /tmp/.X11-unix/X<n>)."""
+    mine = set()
+    for fd in os.listdir('/proc/%d/fd' % pid):
+        try:
+            target = os.readlink('/proc/%d/fd/%s' % (pid, fd))
+        except OSError:
+            continue
+        if target.startswith('socket:['):
+            mine.add(target[len('socket:['):-1])
+    rows = subprocess.run(['ss', '-xaH'], stdout=subprocess.PIPE, text=True, check=True).stdout.splitlines()
+    local, peer = {}, {}
+    for row in rows:
+        words = row.split()
+        if len(words) >= 8:
+            local[words[5]] = words[4]
+            peer[words[5]] = words[7]
+    server = '.X11-unix/X%s' % display.lstrip(':')
+    return sum(1 for inode in mine if local.get(peer.get(inode, ''), '').endswith(server))
+
+
+class Meter:
+    """The windowed game's own meter (game/screens/probe.h) over a waiting screen's span: counts, not
+    times, so a loaded machine passes as a quiet one does. Its loop keeps its pace; a screen where
+    nothing changes presents nothing, one whose title pulses only the title's rows, the board only its
+    few moving squares; no wait of the window thread is ended more than once a pass; and the game
+    holds no connection to the X server beyond SDL's own two."""
+    PACE = 70               # passes a second at most: each waits out a frame's slot, about 60 a second
+    PULSES = {'Name': (100, 324), 'Menu': (0, 64)}      # the rows of the titles that pulse
+    BOARDS = ('Waiting', 'Watch')                       # where the board waits, its units astir
+    BOARDROWS = 40          # rows a present may pass on there
+    CONNECTIONS = 2         # SDL's: its display and a second one it asks the window manager over
+
+    def __init__(self, desk):
+        self.desk = desk
+
+    def start(self):
+        self.t0 = time.monotonic()      # before the game answers: the span is never taken short
+        self.first = self.desk.probe()
+
+    def judge(self, screen):
+        last = self.desk.probe()
+        seconds = time.monotonic() - self.t0
+        count = {k: int(last[k]) - int(self.first[k]) for k in ('frames', 'presents', 'rows', 'wakes')}
+        band = tuple(int(v) for v in last['band'].split(','))
+        held = x_connections(self.desk.game.pid, self.desk.display)
+        said = '%s: over %.1f s, %d passes, %d presents of %d rows (the last rows %d-%d), %d wakes, %d ' \
+               'connections to the X server' % (screen, seconds, count['frames'], count['presents'], count['rows'],
+                                                band[0], band[1], count['wakes'], held)
+        print('meter: ' + said, flush=True)
+        if count['frames'] > self.PACE * seconds:
+            raise Failure('%s: more than %d passes a second' % (said, self.PACE))
+        if count['wakes'] > count['frames'] + 1:
+            raise Failure('%s: more wakes than passes' % said)
+        if screen in self.PULSES:
+            top, bottom = self.PULSES[screen]
+            height = bottom - top + 1
+            if count['rows'] > height * count['presents'] or count['presents'] and not top <= band[0] <= band[1] <= bottom:
+                raise Failure('%s: more than the pulsing title\'s rows %d-%d' % (said, top, bottom))
+        elif screen in self.BOARDS:
+            if count['rows'] > self.BOARDROWS * count['presents']:
+                raise Failure('%s: more than %d rows a present' % (said, self.BOARDROWS))
+        elif count['presents']:
+            raise Failure('%s: a screen where nothing changes presented' % said)
+        if held > self.CONNECTIONS:
+            raise Failure('%s: more than SDL\'s %d' % (said, self.CONNECTIONS))
+
+
+def idle_share(desk, screen, check, meter=None):
+    """The game's processor time over Pace.idleseconds on a screen (one of IDLESCREENS), as per cent of
+    one core; the screen is photographed after, and must still show."""
+    share = cpu_share(desk, meter, screen)
     pic = desk.snap()
+    stage = screen.lower()
     if not holds(pic, check):
         desk.keep(pic, stage + '-left')
         raise Failure('%s: the %s screen did not stay while its idle time was taken' % (desk.name, stage))
@@ -540,9 +621,13 @@ def idle(desk, results, port, work, module, dist, music, **_):
     """The idle time of every screen where the host of a game of two waits for himself or for the other
     (IDLESCREENS), with music on or off."""
     suffix = '' if music else 'MusicOff'
+    meter = None
+    if Pace.meter:
+        desk.control = desk.open_control()
+        meter = Meter(desk)
 
     def measure(screen, check):
-        results['IdleCpu' + screen + suffix] = idle_share(desk, screen.lower(), check)
+        results['IdleCpu' + screen + suffix] = idle_share(desk, screen, check, meter)
 
     desk.start_game()
     arrive_at_menu(desk, measure)

@@ -473,6 +473,7 @@ void SdlWait(int timeoutms)
         if (ends[0].revents & POLLIN) {
             uint64_t count = 0;
             (void)!read(wakefd, &count, sizeof count);
+            CountWake();
             return;
         }
     }

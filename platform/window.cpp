@@ -41,6 +41,9 @@ int shownwidth = 0;
 int shownheight = 0;
 std::atomic<bool> repaint{true};
 
+// What ReadWindowCounts tells: only the window thread presents and waits, so it alone keeps it.
+WindowCounts counts;
+
 // Forgets the frame shown: the next is presented whole.
 void ForgetShownFrame()
 {
@@ -162,6 +165,10 @@ bool PresentFrameRows(const uint32_t* pixels, int width, int height, int from, i
         return false;
     }
     backend->present(pixels, width, height, from, to - 1);
+    counts.presents++;
+    counts.rows += (uint64_t)(to - from);
+    counts.lasttop = from;
+    counts.lastbottom = to - 1;
     if (top)
         *top = from;
     if (bottom)
@@ -228,8 +235,10 @@ void WaitSysMessageFor(int timeoutms)
         if (timeoutms >= 0 && std::chrono::steady_clock::now() >= end)
             return;
         // Neither wait may spin: the back end sleeps on its events, the sockets in poll().
-        if (backend)
+        if (backend) {
+            counts.waits++;
             backend->wait(waitslicems);
+        }
         PumpSockets(waitslicems);
     }
 }
@@ -241,8 +250,10 @@ void WaitWindowMessage()
             backend->pump();
         if (!QueueEmpty())
             return;
-        if (backend)
+        if (backend) {
+            counts.waits++;
             backend->wait(windowwaitms);
+        }
     }
 }
 
@@ -257,6 +268,16 @@ void PostSysMessage(uint32_t message, uintptr_t wparam, intptr_t lparam)
     // A worker's message must not wait for the window thread's next look.
     if (backend && std::this_thread::get_id() != windowthread)
         backend->wake();
+}
+
+void CountWake()
+{
+    counts.wakes++;
+}
+
+WindowCounts ReadWindowCounts()
+{
+    return counts;
 }
 
 void PostQuit(int code)

@@ -89,6 +89,7 @@ bool PresentFrameRows(const uint32_t* pixels, int width, int height, int from, i
                       int* bottom = nullptr);
 bool FrameDue();                                            // a frame presented now would not wait for its slot
 bool SaveShownFramePng(const char* path);                   // the frame the window shows now, as a PNG; true on failure or when none is shown
+
 void ShowSystemCursor(bool show);                           // shows or hides the system's pointer over the window (the game draws its own)
 bool SystemCursorShown();                                   // what ShowSystemCursor last asked for (initially shown)
 
@@ -105,3 +106,16 @@ intptr_t DispatchSysMessage(const SysMsg* msg);             // hands a message t
 intptr_t DefaultWindowProc(uint32_t message, uintptr_t wparam, intptr_t lparam); // SYS_CLOSE destroys the window; else 0
 void PumpSysEvents();                                       // moves pending back-end and socket events into the queue
 void DiscardSysMessages(uint32_t message, uintptr_t wparam); // drops queued messages of that kind for that wparam (a closed socket's events)
+
+// What the window has done since the platform started, as a meter a test reads: the frames presented
+// with new rows, the rows they passed on in all and the last one's band, the waits for a message on
+// the back end, and the waits another thread's post ended.
+struct WindowCounts {
+    uint64_t presents = 0;
+    uint64_t rows = 0;
+    int lasttop = -1;
+    int lastbottom = -1;
+    uint64_t waits = 0;
+    uint64_t wakes = 0;
+};
+WindowCounts ReadWindowCounts();                            // the counts so far

@@ -21,7 +21,9 @@
 #include "game/screens/states.h"
 #include "game/shell/input.h"
 #include "game/shell/shell.h"
+#include "game/view/frames.h"
 #include "game/view/geometry.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -193,6 +195,9 @@ std::string ProbeLine()
         << " phase=" << turncount << " day=" << daycount << " players=" << p.size() << " warlords=" << warlordtypecount
         << " queue=" << QueuedFrameCount() << " digest=" << std::hex << GameStateDigest() << std::dec
         << " ended=" << (int)gamewon << " mouse=" << mousex << "," << mousey << " active=" << (int)appactive;
+    const WindowCounts counts = ReadWindowCounts();
+    out << " frames=" << framecount << " presents=" << counts.presents << " rows=" << counts.rows
+        << " band=" << At(counts.lasttop, counts.lastbottom) << " waits=" << counts.waits << " wakes=" << counts.wakes;
     if (local >= 0)
         out << " units=" << p[local].units.size() << " gold=" << p[local].gold;
     if (gs == GAME_VICTORYSCREEN)

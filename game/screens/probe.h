@@ -9,6 +9,10 @@
 //                                           the game has the foreground, 0 in the background
 //   winner                                  the winner's name (victory screen)
 //   ended                                   1 once the game has ended here, won or over (0 or 1)
+//   frames                                  the passes of the game's loop so far
+//   presents, rows, band, waits, wakes      the window's meter (platform/window.h, WindowCounts): frames
+//                                           presented, rows passed on, the last one's band ("top,bottom"),
+//                                           waits for a message and those a post from another thread ended
 // and where a player would click or which key he would press (screen pixels, "x,y"):
 //   cheapest, caster                        the shop: the cheapest unit type he can pay for, and the
 //                                           cheapest of those that cast at enemy units
