@@ -32,9 +32,12 @@ themselves (the loading bar, the logo), which the game lets go once the driver h
   megabytes a day (the slope of a straight line fitted to the resident set at each day's summary).
   EffectsHeardMemory: what hearing every effect at the main menu, EFFECTGAP seconds apart, adds to
   his resident set, taken once the last has ended.
-- IdleCpu<screen>: the game's processor time over Pace.idleseconds on each screen where it waits for its
-  player or for the others (the scheduler's count of its threads' time, CpuClock), as a share of one core, in a game of two: the windowed host, and a second
-  game program without a window, driven through its control folder. The screens, in the order met:
+- IdleCpu<screen>: the game's processor time on each screen where it waits for its player or for the
+  others (the scheduler's count of its threads' time, CpuClock), as a share of one core: the least of
+  Pace.spans spans of Pace.idleseconds each, as a benchmark keeps its fastest run (whatever else the
+  machine does, the X server's work included, only adds to a span). In a game of two: the windowed
+  host, and a second game program without a window, driven through its control folder. The screens, in
+  the order met:
   Name (nothing typed yet), Menu, Lobby (no one joined yet), Money (the host's choice, the other in the
   lobby), Warlord (neither has chosen), Waiting (the host done with his shop, the other not yet with
   his warlord), Watch (the other's unit turn, in which he does nothing), Summary (the first day's).
@@ -77,7 +80,8 @@ from pictures import (BOARD, LOBBY, MENU, MONEY, NAME, NAMETYPED, SHOP, SUMMARY,
 class Pace:
     """How long and how often each stage measures: the bench's, or --once's."""
     runs = 5                # timed start-ups of each program
-    idleseconds = 10        # the span over which idle processor time is taken
+    idleseconds = 5         # a span over which idle processor time is taken
+    spans = 3               # spans taken on each screen, the least kept
     settle = 1.5            # seconds a screen is left to settle before its idle time is taken
     days = 20               # days a lone host plays for his memory
     stageseconds = 900      # the most one stage may take
@@ -86,7 +90,7 @@ class Pace:
 
 
 # Ended by the test runner, the run would name no wait: it ends well before (tests/desktop: 720 s).
-ONCE = dict(runs=1, idleseconds=2, settle=0.2, days=3, stageseconds=240, overall=600, meter=True)
+ONCE = dict(runs=1, idleseconds=2, spans=1, settle=0.2, days=3, stageseconds=240, overall=600, meter=True)
 GROWTHFROM = 2          # the day from which the resident set should stay flat
 EFFECTGAP = 0.1         # seconds between two effects asked for: a busy turn's pace, several sounding at once
 EFFECTSEND = 3.5        # seconds after the last effect asked for until every one has ended (the longest lasts 2.6)
@@ -364,19 +368,25 @@ def peak_megabytes(pid):
 
 
 def cpu_share(desk, meter=None, screen=None):
-    """The game's processor time over Pace.idleseconds, once its screen has settled, as per cent of one
-    core; a meter given judges the window over the same span."""
+    """The game's processor time, once its screen has settled, as per cent of one core: the least of
+    Pace.spans spans of Pace.idleseconds; a meter given judges the window over the same time."""
     time.sleep(Pace.settle)
     desk.running()
     if meter:
         meter.start()
-    clock, t0 = CpuClock(desk.game.pid), time.monotonic()
-    time.sleep(Pace.idleseconds)
-    spent, t1 = clock.since(), time.monotonic()
+    shares = []
+    for _ in range(Pace.spans):
+        clock, t0 = CpuClock(desk.game.pid), time.monotonic()
+        time.sleep(Pace.idleseconds)
+        spent, t1 = clock.since(), time.monotonic()
+        shares.append(100 * spent / (t1 - t0))
     if meter:
         meter.judge(screen)
     desk.running()
-    return 100 * spent / (t1 - t0)
+    if len(shares) > 1:
+        print('%s: spans of %g s: %s%% of one core' % (screen or 'idle', Pace.idleseconds,
+                                                       ', '.join('%.2f' % s for s in shares)), flush=True)
+    return min(shares)
 
 
 def x_connections(pid, display):
@@ -449,8 +459,8 @@ class Meter:
 
 
 def idle_share(desk, screen, check, meter=None):
-    """The game's processor time over Pace.idleseconds on a screen (one of IDLESCREENS), as per cent of
-    one core; the screen is photographed after, and must still show."""
+    """The game's processor time on a screen (one of IDLESCREENS), as per cent of one core (cpu_share);
+    the screen is photographed after, and must still show."""
     share = cpu_share(desk, meter, screen)
     pic = desk.snap()
     stage = screen.lower()
@@ -699,7 +709,7 @@ def scaled(desk, results, **_):
     desk.start_game()
     desk.send('wait gs %d' % GS_NAME)
     desk.expect('gs %d' % GS_NAME)
-    share = cpu_share(desk)
+    share = cpu_share(desk, screen='NameScaled')
     if desk.screen() != GS_NAME:
         raise Failure('%s: the name screen did not stay while its idle time was taken' % desk.name)
     # What was measured is the real full-screen window, showing the whole frame.
