@@ -8,7 +8,7 @@ DEPS := cmake ninja-build g++ pkg-config \
         libgtest-dev libgmock-dev libbenchmark-dev \
         timgm6mb-soundfont fonts-dejavu-core crawl-tiles-data libpng-dev \
         fonts-averia-serif-gwf fonts-averia-sans-gwf fonts-liberation2 fonts-linuxlibertine \
-        clang libclang-rt-14-dev xvfb xauth x11-utils openbox xdotool imagemagick python3 iproute2
+        clang libclang-rt-14-dev xvfb xauth x11-utils openbox xdotool imagemagick python3 iproute2 strace
 
 JOBS ?= $(shell nproc)
 # Every build as wide as JOBS, the fuzz targets' clang build inside the test build too.
