@@ -415,12 +415,12 @@ class Meter:
     """The windowed game's own meter (game/screens/probe.h) over a waiting screen's span: counts, not
     times, so a loaded machine passes as a quiet one does. Its loop keeps its pace; a screen where
     nothing changes presents nothing, one whose title pulses only the title's rows, the board only its
-    few moving squares; no wait of the window thread is ended more than once a pass; and the game
+    one square that moves; no wait of the window thread is ended more than once a pass; and the game
     holds no connection to the X server beyond SDL's own two."""
     PACE = 70               # passes a second at most: each waits out a frame's slot, about 60 a second
     PULSES = {'Name': (100, 324), 'Menu': (0, 64)}      # the rows of the titles that pulse
-    BOARDS = ('Waiting', 'Watch')                       # where the board waits, its units astir
-    BOARDROWS = 40          # rows a present may pass on there
+    BOARDS = ('Waiting', 'Watch')                       # the board: a rival's beacon or his unit blinks
+    BOARDROWS = 40          # rows a present may pass on there: the one square that moves
     CONNECTIONS = 2         # SDL's: its display and a second one it asks the window manager over
 
     def __init__(self, desk):
