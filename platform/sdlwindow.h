@@ -1,0 +1,38 @@
+// The SDL back end's window, shared by its files (internal to platform/): the window and its renderer
+// in backend_sdl.cpp, how the frame is fitted and shown in frame_sdl.cpp, where the pointer stands in
+// pointer_sdl.cpp, the events in events_sdl.cpp, the wait in wait_sdl.cpp and the message box in
+// box_sdl.cpp.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "platform/fit.h"
+
+extern SDL_Window* sdlwindow;
+extern SDL_Renderer* sdlrenderer;
+extern FrameFit framefit;           // where and how the window shows the frame
+extern bool smallwindow;            // a small window: the mouse is reported as messages
+// The wake: any thread counts on it to end the window thread's wait. SDL's own wait is never used: it
+// wakes itself by an X event sent to the window over a second connection whenever an event is queued
+// while it waits (by any thread, its own too), and the server may take that event after the window's
+// destruction over the first connection: the X error then ends the program.
+extern int wakefd;
+
+// The frame (frame_sdl.cpp).
+bool FitToOutput(int width, int height, bool* refitted = nullptr); // fits a frame of that size to the window as it is now; true on failure
+void ForgetFrame();                 // the window is gone: nothing fitted, nothing kept
+void ShowLastFrame();               // shows the last frame presented again, whole, as the window is now
+void SdlPresent(const uint32_t* pixels, int width, int height, int top, int bottom); // shows rows top..bottom anew
+void SdlPace();                     // waits out the frame's slot
+bool SdlFrameDue();                 // a present now would not wait for its slot
+const uint32_t* SdlShownFrame(int* width, int* height); // the frame the window shows
+
+// The pointer (pointer_sdl.cpp).
+void FindPointer();                 // the game's pointer is put where the window system's pointer is now
+
+// Events, the wait and the box (events_sdl.cpp, wait_sdl.cpp, box_sdl.cpp).
+void SdlPump();                     // turns pending events into queued messages
+void SdlWait(int timeoutms);        // sleeps on the display's connection and the wake
+void SdlWake();                     // ends a wait, from any thread
+int SdlMessageBox(const char* caption, const char* text, int icon, int buttons); // the BoxAnswer, or -1
