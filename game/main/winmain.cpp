@@ -2,6 +2,8 @@
 // of the screens and the per-pass work of the network and the rules.
 #include "game/main/winmain.h"
 
+#include <cstdlib>
+
 #include "game/main/startup.h"
 #include "game/model/death.h"
 #include "game/model/upgrade.h"
@@ -15,16 +17,18 @@ enum { INACTIVEWAITMS = 20 };           // the longest sleep of a pass while the
 
 int GameMain(SysBackend backend)
 {
+    // A game that never started ends with a failure code, whatever stopped it: whoever started it (a
+    // script, a launcher, the installer's Play) sees that it did not run.
     if (StartPlatform(backend))
-        return 0;
+        return EXIT_FAILURE;
     if (CreateMainWindow(windowcaption, GameWndProc)) {
         StopPlatform();
-        return 0;
+        return EXIT_FAILURE;
     }
     // A failed start-up has shown its own message box; no shutdown runs, so the debug log stays.
     if (StartGame()) {
         StopPlatform();
-        return 0;
+        return EXIT_FAILURE;
     }
 
     for (;;) {

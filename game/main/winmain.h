@@ -3,7 +3,9 @@
 #include <cstdint>
 #include "platform/window.h"
 
-int GameMain(SysBackend backend);   // opens the window, starts the game, runs the loop; the exit code
+// Opens the window, starts the game, runs the loop; the exit code: the quit's, or EXIT_FAILURE when the
+// game did not start (no display, no window, a failed start-up).
+int GameMain(SysBackend backend);
 // One pass of the main loop: the window messages that waited when the pass began, then frame (the
 // screens' frame in the game; a test's scripted player in its place) and the per-pass work of the
 // network and the rules. True when a quit message ended the loop (*exitcode: its code): the caller

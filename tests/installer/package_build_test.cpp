@@ -68,7 +68,9 @@ TEST_F(PackageBuild, RoundTripOfAGameDirectory)
         {"tavel.DLL", std::string("\0\1\2", 3), false, true},
         {"Font.ttf", "font", false, true},
         {"Font2.otf", "font 2", false, true},
-        {"startup.dat", "fil Vistorn.dll\nstp\n", false, true},
+        // What it checks is matched as the game matches it: '\\' for '/', any case; nothing after "stp".
+        {"startup.dat", "rem the files\r\nFIL vistorn.DLL\n  fil .\\music\\LULL1.mid \ndir MUSIC\nstp\nfil Gone.dll\n",
+         false, true},
         {"empty.dll", "", false, true},
         {"gorvanel.ini", "[Game]", false, false},                    // the game's own, written as it runs
         {"debug.txt", "log", false, false},
@@ -111,6 +113,46 @@ TEST_F(PackageBuild, RefusesAGameDirectoryWithoutGameFiles)
     WriteBytes(root / "head.manifest", "number RCDATA TQINSTALLHEAD 137\n");
     EXPECT_TRUE(Package(root / "game", root / "head.manifest"));
     EXPECT_NE(ReadBytes(root / "package.log").find("holds no game files"), std::string::npos);
+}
+
+// A game directory whose package would lack something its start-up script checks is refused, naming
+// it, and no package is written: the installed game would stop at its first start-up step.
+TEST_F(PackageBuild, RefusesAGameDirectoryLackingWhatItsStartupScriptChecks)
+{
+    const struct {
+        const char* what;
+        const char* script;         // startup.dat; null for none
+        const char* extra;          // one more file of the game directory; null for none
+        const char* says;
+    } cases[] = {
+        {"a missing module", "fil Vistorn.dll\nfil Lumeth.dll\nstp\n", nullptr,
+         "lacks Lumeth.dll, which startup.dat checks (\"fil Lumeth.dll\")"},
+        {"a missing song", "fil Music\\Lull1.mid\nfil Music\\Menu.mid\nstp\n", nullptr,
+         "lacks Music/Menu.mid, which startup.dat checks (\"fil Music\\Menu.mid\")"},
+        {"a file the package leaves out", "fil notes.txt\nstp\n", "notes.txt",
+         "notes.txt is no file the package carries, but startup.dat checks it (\"fil notes.txt\")"},
+        {"a directory without songs", "dir Scratch\nstp\n", "Scratch/x.tmp",
+         "the package makes no directory Scratch"},
+        {"no start-up script", nullptr, nullptr, "has no startup.dat"},
+    };
+    WriteBytes(root / "head.manifest", "number RCDATA TQINSTALLHEAD 137\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path game = root / c.what;
+        WriteBytes(game / "Gorvanel", "\x7F" "ELF the game");
+        fs::permissions(game / "Gorvanel", fs::perms(0755));
+        WriteBytes(game / "Vistorn.dll", "pictures");
+        WriteBytes(game / "Music/Lull1.mid", "MThd");
+        if (c.script)
+            WriteBytes(game / "startup.dat", c.script);
+        if (c.extra)
+            WriteBytes(game / c.extra, "not a game file");
+        EXPECT_TRUE(Package(game, root / "head.manifest"));
+        const std::string log = ReadBytes(root / "package.log");
+        EXPECT_NE(log.find(c.says), std::string::npos) << log;
+        EXPECT_NE(log.find("No package written"), std::string::npos) << log;
+        EXPECT_FALSE(fs::exists(root / "out/INSTALL.DLL"));
+    }
 }
 
 // The real game directory of this build, with the package's real texts.

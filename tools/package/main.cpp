@@ -14,14 +14,20 @@
 //
 // A file is listed with its name, its size, its bytes and its mode ("MODE" 493 for 0755 when it may be
 // run, 420 for 0644 otherwise). Names are sorted, so that one game directory always gives one package.
+//
+// The installed game starts only when every file and directory its start-up script "startup.dat" checks
+// ("fil", "dir") is there: a game directory whose package would lack one is refused, naming it.
 // Errors end the program with status 1.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "common/strutil.h"
 
 namespace fs = std::filesystem;
 
@@ -32,13 +38,6 @@ struct Component {
     std::string root;       // "#" or the subdirectory
     std::vector<fs::path> files;
 };
-
-std::string Lower(std::string s)
-{
-    for (char& c : s)
-        c = c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c;
-    return s;
-}
 
 std::string Upper(std::string s)
 {
@@ -62,10 +61,10 @@ bool Runnable(const fs::path& path)
 bool IsGameFile(const fs::path& path)
 {
     const std::string name = path.filename().string();
-    const std::string extension = Lower(path.extension().string());
+    const std::string extension = ToLowerString(path.extension().string());
     if (name == "installer")
         return false;
-    return extension == ".dll" || extension == ".ttf" || extension == ".otf" || Lower(name) == "startup.dat"
+    return extension == ".dll" || extension == ".ttf" || extension == ".otf" || ToLowerString(name) == "startup.dat"
            || Runnable(path);
 }
 
@@ -98,7 +97,7 @@ bool FindComponents(const fs::path& game, std::vector<Component>& components)
     for (const fs::path& dir : subdirs) {
         Component sub = {Upper(dir.filename().string()) + ".DLL", dir.filename().string(), {}};
         for (const fs::directory_entry& e : fs::directory_iterator(dir, error))
-            if (!e.is_symlink() && e.is_regular_file() && Lower(e.path().extension().string()) == ".mid")
+            if (!e.is_symlink() && e.is_regular_file() && ToLowerString(e.path().extension().string()) == ".mid")
                 sub.files.push_back(e.path());
         if (!sub.files.empty())
             components.push_back(sub);
@@ -114,6 +113,61 @@ bool FindComponents(const fs::path& game, std::vector<Component>& components)
     if (components[0].files.empty())
         return Fail(game.string() + " holds no game files");
     return false;
+}
+
+// What a start-up script's argument names, as the game finds it: '\\' read as '/', a leading "./"
+// dropped, each part matched ignoring case (so lower-cased here).
+std::string ScriptPath(std::string name)
+{
+    std::replace(name.begin(), name.end(), '\\', '/');
+    while (name.size() > 2 && name.compare(0, 2, "./") == 0)
+        name.erase(0, 2);
+    return ToLowerString(name);
+}
+
+// Every "fil" of the start-up script up to its "stp" names a file the package carries, every "dir" a
+// directory it makes: the installed game checks them before anything else and stops at the first that
+// is missing. True on failure (reported, naming what is missing).
+bool CheckStartupScript(const fs::path& game, const std::vector<Component>& components)
+{
+    std::set<std::string> files;
+    std::set<std::string> dirs = {"."};
+    fs::path script;
+    for (const Component& c : components) {
+        if (c.root != "#")
+            dirs.insert(ToLowerString(c.root));
+        for (const fs::path& file : c.files) {
+            const std::string name = file.filename().string();
+            files.insert(ToLowerString(c.root == "#" ? name : c.root + "/" + name));
+            if (c.root == "#" && ToLowerString(name) == "startup.dat")
+                script = file;
+        }
+    }
+    if (script.empty())
+        return Fail(game.string() + " has no startup.dat: the game checks its files with it, and does not start"
+                    " without it");
+    std::ifstream in(script, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::string argument = Trim(line);
+        std::string command;
+        SplitToken(command, argument);
+        command = ToLowerString(command);
+        if (command == "stp")
+            break;
+        const std::string quoted = " (\"" + command + " " + argument + "\"): the installed game would not start";
+        std::string name = argument;
+        std::replace(name.begin(), name.end(), '\\', '/');
+        if (command == "fil" && !files.count(ScriptPath(argument))) {
+            if (fs::exists(game / name))
+                return Fail(name + " is no file the package carries, but startup.dat checks it" + quoted);
+            return Fail(game.string() + " lacks " + name + ", which startup.dat checks" + quoted);
+        }
+        if (command == "dir" && !dirs.count(ScriptPath(argument)))
+            return Fail("the package makes no directory " + name + " (none of its files lie there), but startup.dat"
+                        " checks it" + quoted);
+    }
+    return in.bad() ? Fail("cannot read " + script.string()) : false;
 }
 
 std::string ComponentManifest(const Component& c)
@@ -168,7 +222,7 @@ int Run(int argc, char** argv)
     if (!in)
         return Fail(std::string("cannot read ") + argv[2]) ? 1 : 0;
     std::vector<Component> components;
-    if (FindComponents(game, components))
+    if (FindComponents(game, components) || CheckStartupScript(game, components))
         return 1;
     std::error_code error;
     fs::create_directories(out, error);

@@ -13,7 +13,7 @@ file(REMOVE_RECURSE ${WORK} ${OUT})
 file(MAKE_DIRECTORY ${WORK} ${OUT})
 execute_process(COMMAND ${GORVPACKAGE} ${GAMEDIR} ${HEAD} ${WORK} RESULT_VARIABLE failed)
 if(failed)
-  message(FATAL_ERROR "gorvpackage could not list ${GAMEDIR}")
+  message(FATAL_ERROR "No package written: gorvpackage refused ${GAMEDIR} (it said why above)")
 endif()
 
 file(GLOB manifests ${WORK}/*.manifest)

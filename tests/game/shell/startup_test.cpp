@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -256,6 +257,26 @@ TEST_F(StartupTest, MissingOrBrokenStartupScriptFailsTheFirstStep)
         EXPECT_EQ(box.second, message);
     EXPECT_EQ(startuptrace, std::vector<int32_t>{ 1 });
     EXPECT_NE(ReadText("debug.txt").find("\"fil Missing.dll\" failed"), std::string::npos);
+}
+
+// A game that did not start says so to whoever started it: the program ends with a failure's code after
+// its box, for any file the start-up script checks that is missing (a data module, a song, a font).
+TEST_F(StartupTest, AGameDirectoryLackingACheckedFileEndsTheProgramWithAFailure)
+{
+    for (const char* missing : { "Lumeth.dll", "Music", "Font2.ttf" }) {
+        SCOPED_TRACE(missing);
+        boxes.clear();
+        std::filesystem::remove(missing);
+        EXPECT_EQ(GameMain(BACKEND_HEADLESS), EXIT_FAILURE);
+        std::filesystem::create_symlink(std::filesystem::path(GORV_DIST_DIR) / missing, missing);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].second, std::string("Gorvanel encountered an error: ") + steptexts[0]
+                                       + "\nIf this problem persists, please reinstall Gorvanel.");
+        EXPECT_NE(ReadText("debug.txt").find(missing + std::string("\" failed")), std::string::npos);
+        EXPECT_EQ(startupdone, 0);
+    }
+    ASSERT_FALSE(StartPlatform(BACKEND_HEADLESS));
+    ASSERT_FALSE(CreateMainWindow("Gorvanel", GameWndProc));
 }
 
 TEST_F(StartupTest, QuitThroughTheUpdateScreenStartsTheUpdaterBeforeTheLogGoes)
