@@ -1,6 +1,8 @@
-// The longest texts each screen can show read as clearly as the short ones (readabilitytest.h).
+// The longest texts each screen can show read as clearly as the short ones (readabilitytest.h), and
+// the error screen keeps the longest inside its margin.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,8 +18,11 @@
 #include "game/net/lobby.h"
 #include "game/net/receive.h"
 #include "game/net/socketevents.h"
+#include "game/screens/errorscreen.h"
 #include "game/screens/menu.h"
 #include "game/screens/states.h"
+#include "game/shell/display.h"
+#include "game/shell/images.h"
 #include "game/view/chat.h"
 #include "game/view/feed.h"
 #include "game/view/names.h"
@@ -106,6 +111,50 @@ TEST_F(Readability, TheLongestTextsOfEachScreen)
         const std::vector<DrawnText> drawn = Record();
         EXPECT_EQ(gs, s.state);
         Judge(s.name, drawn);
+    }
+}
+
+// The error screen writes its title and its text inside a margin of the screen's sides, clear of the
+// background's gold edge. Its longest: a player who left under the widest name, the notice of one who
+// left abnormally, the join failure that explains the address's form at length. Every pixel the frame
+// drew over the background above the "OK" button lies inside the margin, as measured on the frame the
+// back end presented.
+TEST_F(Readability, TheErrorScreenKeepsItsTextsInsideItsMargin)
+{
+    constexpr int32_t MARGIN = 24;          // from each side of the screen
+    constexpr int32_t OKTOP = 525;          // where the "OK" button begins
+    const struct {
+        const char* title;
+        const char* text;
+    } errors[] = {
+        { "WWWWWWWWWW has left the game.",
+          "A player has abnormally left the group.  He may have encountered network difficulties, or his copy of "
+          "Gorvanel terminated.\n\nGameplay may still be possible." },
+        { "Couldn't Connect",
+          "Gorvanel couldn't connect to the destination computer.\n192.168.100.10. is not an address: the host's "
+          "address is four numbers from 0 to 255 with dots between them, as his lobby shows it." },
+        { "Network Driver Error",
+          "Couldn't initialize the proper network drivers.  If the problem persists, please restart Gorvanel" },
+    };
+    for (const auto& e : errors) {
+        SCOPED_TRACE(e.title);
+        Fresh([&e] { ShowErrorScreen(e.title, e.text, GAME_MAINMENU); });
+        const std::vector<DrawnText> drawn = Record();
+        Judge(e.title, drawn);
+        int width = 0, height = 0;
+        const uint32_t* const frame = LastPresentedFrame(&width, &height);
+        const SysSurface* const background = imgback.GetSurface();
+        ASSERT_TRUE(frame);
+        ASSERT_EQ(width, background->width);
+        PixelRect ink = { SCREENWIDTH, OKTOP, 0, 0 };
+        for (int32_t y = 0; y < OKTOP; y++)
+            for (int32_t x = 0; x < width; x++)
+                if (frame[y * width + x] != background->pixels[y * width + x])
+                    ink = { std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1), std::max(ink.bottom, y + 1) };
+        ASSERT_LT(ink.left, ink.right) << "nothing drawn";
+        EXPECT_TRUE(ink.left >= MARGIN && ink.right <= SCREENWIDTH - MARGIN)
+            << "drawn from " << ink.left << " to " << ink.right << ", outside the margin's " << MARGIN << " to "
+            << SCREENWIDTH - MARGIN;
     }
 }
 
