@@ -25,6 +25,7 @@ bool JoinFrame()
     editmode = EDIT_ADDRESS;
     editstring = &hostaddress;
     editrefused = 0;
+    edittyped.clear();
     gs = GAME_ENTERIP;
     return false;
 }
@@ -39,7 +40,8 @@ bool EnterIpFrame()
     SelectDCBrush(textdc, StockBrush(STOCK_BLACKBRUSH));
     DrawRectangle(textdc, 180, 330, 620, 380);
     DrawTextBox(0, 300, 800, 100, hostaddress, COLOUR_WHITE, FORMAT_CENTREDLINE);
-    // A character the field refused is named, with what it takes, until the next it takes.
+    // A character the field refused is named, with what it takes, until one is taken away: till then
+    // the line is not joined.
     if (editrefused) {
         SelectDCFont(textdc, fonts[FONT_MEDIUM]);
         const std::string refused = std::string("\"") + editrefused + "\" is not taken: " + addressform;
@@ -62,8 +64,13 @@ bool ConnectFrame()
     editmode = EDIT_NONE;
     editstring = nullptr;
     gs = GAME_CONNECTING;
-    // A connection that fails later comes back as the error screen, whose "OK" returns to the entry.
-    JoinHost(std::string(hostaddress));
+    // The join takes the line as typed: one the field refused a character of is no address, and fails
+    // with the sentence that says so, rather than reaching what is left of it. It stays in the field
+    // for the player to mend. A connection that fails later comes back as the error screen, whose "OK"
+    // returns to the entry.
+    const std::string typed = edittyped.empty() ? hostaddress : edittyped;
+    edittyped.clear();
+    JoinHost(typed);
     PlaySfx(".\\Sound\\GSConnect.wav");
     return false;
 }
