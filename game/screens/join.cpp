@@ -32,6 +32,9 @@ bool JoinFrame()
 
 bool EnterIpFrame()
 {
+    // Back from a join refused for what was typed, the field is as it was: typing goes on into it.
+    editmode = EDIT_ADDRESS;
+    editstring = &hostaddress;
     PlaySong(SONG_MENU);
     DrawSurface(0, 0, imgback);
     BeginText(FONT_BOARDLARGE);
@@ -64,13 +67,14 @@ bool ConnectFrame()
     editmode = EDIT_NONE;
     editstring = nullptr;
     gs = GAME_CONNECTING;
-    // The join takes the line as typed: one the field refused a character of is no address, and fails
-    // with the sentence that says so, rather than reaching what is left of it. It stays in the field
-    // for the player to mend. A connection that fails later comes back as the error screen, whose "OK"
-    // returns to the entry.
-    const std::string typed = edittyped.empty() ? hostaddress : edittyped;
-    edittyped.clear();
-    JoinHost(typed);
+    // The join takes the line as typed, and one the field refused a character of is no address: it
+    // reaches nothing, least of all what is left of it, and the error screen says why.
+    if (!edittyped.empty()) {
+        RefuseTypedAddress(edittyped);
+        return false;
+    }
+    // A connection that fails later comes back as the error screen, whose "OK" returns to the entry.
+    JoinHost(std::string(hostaddress));
     PlaySfx(".\\Sound\\GSConnect.wav");
     return false;
 }
