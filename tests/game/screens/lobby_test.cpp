@@ -224,10 +224,12 @@ TEST_F(Lobby, TheJoinTakesTheLineAsTypedOrSaysWhyNot)
         EXPECT_EQ(Shown().find(refusal) != std::string::npos, c.refused != 0);
         // Twice: after the error screen's "OK" the entry is as it was.
         for (int time = 0; time < 2; time++) {
-            if (c.connect)
+            if (c.connect) {
                 Click(695, 515);
-            else
+            } else {
+                InjectKeyDown(SYSKEY_RETURN);   // Enter is both a key message and the key held
                 Tap(KEY_RETURN);
+            }
             Frames(2);
             ASSERT_GE(FramesUntil(GAME_ERRORSCREEN, 500), 0);
             EXPECT_EQ(errortitle, "Couldn't Connect");
