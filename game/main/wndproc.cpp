@@ -88,6 +88,20 @@ static size_t EditLimit(const int32_t mode)
     }
 }
 
+// The address is joined as typed or not at all: from its first refusal on, the line as typed is kept
+// beside the field, its text then and every character typed after, taken or not, so that the join
+// takes that, which is no address, rather than what is left of it. One past the field's limit is enough
+// to hold the refused character, and holding a key must not grow it without end.
+static void KeepTyped(const char c, const bool refused)
+{
+    if (editmode != EDIT_ADDRESS || (!refused && edittyped.empty()))
+        return;
+    if (edittyped.empty())
+        edittyped = *editstring;
+    if (edittyped.size() <= ADDRESSLIMIT)
+        edittyped.push_back(c);
+}
+
 intptr_t GameWndProc(const uint32_t message, const uintptr_t wparam, const intptr_t lparam)
 {
     switch (message) {
@@ -106,27 +120,32 @@ intptr_t GameWndProc(const uint32_t message, const uintptr_t wparam, const intpt
         break;
 
     case SYS_KEYDOWN:
-        if ((wparam == SYSKEY_DELETE || wparam == SYSKEY_BACK) && editmode != EDIT_NONE && editstring
-            && !editstring->empty()) {
-            editstring->pop_back();
+        // Taking a character away is the answer to a refusal: the line is again what the field shows.
+        if ((wparam == SYSKEY_DELETE || wparam == SYSKEY_BACK) && editmode != EDIT_NONE && editstring) {
+            if (!editstring->empty())
+                editstring->pop_back();
             editrefused = 0;
+            edittyped.clear();
             return 0;
         }
         break;
 
     case SYS_CHAR: {
         const signed char c = (signed char)(uint8_t)wparam;
-        if (!AcceptsChar(editmode, editstring, c)) {
-            // A letter the field refuses is told of (Enter, Tab and the like are keys, not text).
-            if (editmode != EDIT_NONE && editstring && ((uint8_t)c >= 0x20 && (uint8_t)c != 0x7F))
-                editrefused = (char)c;
-            break;
-        }
+        const bool accepted = AcceptsChar(editmode, editstring, c);
         const size_t limit = EditLimit(editmode);
-        if (editstring && (limit == 0 || editstring->size() < limit)) {
+        // Enter, Tab and the like are keys, not text: only a typed character can be refused.
+        const bool typed = editmode != EDIT_NONE && editstring && (uint8_t)c >= 0x20 && (uint8_t)c != 0x7F;
+        const bool taken = accepted && editstring && (limit == 0 || editstring->size() < limit);
+        // A refused character is named until one is taken away.
+        if (typed && !taken)
+            editrefused = (char)c;
+        if (typed)
+            KeepTyped((char)c, !taken);
+        if (taken)
             editstring->push_back((char)c);
-            editrefused = 0;
-        }
+        if (!accepted)
+            break;
         return 0;
     }
 

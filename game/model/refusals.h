@@ -28,7 +28,7 @@ enum Refusal : int32_t {
     REFUSED_NOTYOURTURN,    // the turn that runs is another player's, or nobody's
     REFUSED_NOTNOW,         // outside the time for it: the lobby, a closed warlord choice, a deployment
     REFUSED_HOSTONLY,       // only the host decides it
-    REFUSED_OWNRECORD,      // the local player's or the neutral side's record may not be dropped
+    REFUSED_OWNRECORD,      // the local player's, the host's or the neutral side's record may not be dropped
     REFUSED_TOOFAST,        // a player's chat beyond what everybody can bear
     REFUSED_UNEARNED,       // experience claimed for no look that could earn it
     // A step.

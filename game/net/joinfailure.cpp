@@ -42,13 +42,24 @@ std::string JoinFailureCause(const std::string& address, int error)
 
 } // namespace
 
+// The error screen "Couldn't Connect" with the cause of the failed join to address, then next.
+static void AnnounceJoinFailure(const std::string& address, const int error, const int32_t next)
+{
+    const std::string cause = JoinFailureCause(address, error);
+    debuglog << "ERROR: The join to " << address << " failed: " << cause << '\n';
+    AnnounceError("Couldn't Connect", "Gorvanel couldn't connect to the destination computer.\n" + cause, next);
+}
+
 void FailJoin(int error)
 {
-    const std::string cause = JoinFailureCause(hostaddress, error);
-    debuglog << "ERROR: The join to " << hostaddress << " failed: " << cause << '\n';
     // The failed join must not keep the network started, or every later join would fail.
     NetCleanup();
-    AnnounceError("Couldn't Connect", "Gorvanel couldn't connect to the destination computer.\n" + cause, GAME_JOIN);
+    AnnounceJoinFailure(hostaddress, error, GAME_JOIN);
+}
+
+void RefuseTypedAddress(const std::string& typed)
+{
+    AnnounceJoinFailure(typed, NETERR_BADADDRESS, GAME_ENTERIP);
 }
 
 bool CouldBeJoinAnswer(const std::string& bytes)

@@ -12,6 +12,11 @@ extern const char* const addressform;
 // its own.
 void FailJoin(int error);
 
+// A join that does not start: typed, the line as typed into the address field, has a character the
+// field refused and is no address. The error screen says so, and returns to the entry as it was (the
+// refusal standing), not to a fresh one.
+void RefuseTypedAddress(const std::string& typed);
+
 // Whether bytes, all that a joining client has received so far, can be the start of a host's answer to
 // the join: a player record or the host's version, framed as every message is.
 bool CouldBeJoinAnswer(const std::string& bytes);

@@ -88,8 +88,10 @@ Refusal HandleDropPlayer(const Incoming& in)
     Refusal why;
     if ((why = CheckFields(r.bad, "DROPPLAYER")) || (why = CheckPlayer(player, "ERROR: Not a player.")))
         return why;
-    if (player == YouToInt() || p[player].neutral) {
-        debuglog << "ERROR: Refused to drop the local or the neutral record (" << player << ").\n";
+    // The host leaves by closing the connection, and its own screen says so: a drop of his record is
+    // no host's. So a drop taken is of another client, and the notice says only that the game goes on.
+    if (player == YouToInt() || p[player].neutral || p[player].hostplayer) {
+        debuglog << "ERROR: Refused to drop the local, the host's or the neutral record (" << player << ").\n";
         return REFUSED_OWNRECORD;
     }
     debuglog << "ACTION: Drop Player\nDropping player " << PlayerName(player) << '\n';
@@ -98,7 +100,7 @@ Refusal HandleDropPlayer(const Incoming& in)
         AnnounceFeed(YouToInt(), std::string(p[player].name) + " has left the game.");
     else
         AnnounceError(std::string(p[player].name) + " has left the game.",
-                      "A player has left the game.  Provided that he was not the host, gameplay may continue normally.",
+                      "A player has left the game.  Gameplay may continue normally.",
                       gs);
     // The host passed his turn on before it sent this; here his units go and every index after his moves down.
     currplayer = DropPlayerUnits(player);

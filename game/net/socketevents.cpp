@@ -251,7 +251,6 @@ void OnClose(int32_t socket, uint32_t error)
         return;
     }
     // Shown last: passing the turn on may have changed the screen, and the notice returns to that one.
-    // The clients' text leaves open that the host himself left; the host knows he did not.
     AnnounceError(name + " has left the game.", "A player has left the game.  Gameplay may continue normally.", gs);
 }
 

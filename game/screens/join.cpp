@@ -25,12 +25,16 @@ bool JoinFrame()
     editmode = EDIT_ADDRESS;
     editstring = &hostaddress;
     editrefused = 0;
+    edittyped.clear();
     gs = GAME_ENTERIP;
     return false;
 }
 
 bool EnterIpFrame()
 {
+    // Back from a join refused for what was typed, the field is as it was: typing goes on into it.
+    editmode = EDIT_ADDRESS;
+    editstring = &hostaddress;
     PlaySong(SONG_MENU);
     DrawSurface(0, 0, imgback);
     BeginText(FONT_BOARDLARGE);
@@ -39,7 +43,8 @@ bool EnterIpFrame()
     SelectDCBrush(textdc, StockBrush(STOCK_BLACKBRUSH));
     DrawRectangle(textdc, 180, 330, 620, 380);
     DrawTextBox(0, 300, 800, 100, hostaddress, COLOUR_WHITE, FORMAT_CENTREDLINE);
-    // A character the field refused is named, with what it takes, until the next it takes.
+    // A character the field refused is named, with what it takes, until one is taken away: till then
+    // the line is not joined.
     if (editrefused) {
         SelectDCFont(textdc, fonts[FONT_MEDIUM]);
         const std::string refused = std::string("\"") + editrefused + "\" is not taken: " + addressform;
@@ -62,6 +67,12 @@ bool ConnectFrame()
     editmode = EDIT_NONE;
     editstring = nullptr;
     gs = GAME_CONNECTING;
+    // The join takes the line as typed, and one the field refused a character of is no address: it
+    // reaches nothing, least of all what is left of it, and the error screen says why.
+    if (!edittyped.empty()) {
+        RefuseTypedAddress(edittyped);
+        return false;
+    }
     // A connection that fails later comes back as the error screen, whose "OK" returns to the entry.
     JoinHost(std::string(hostaddress));
     PlaySfx(".\\Sound\\GSConnect.wav");

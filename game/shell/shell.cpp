@@ -7,3 +7,4 @@ uint8_t startupdone = 0;
 int32_t editmode = EDIT_NONE;
 std::string* editstring = nullptr;
 char editrefused = 0;
+std::string edittyped;

@@ -42,7 +42,7 @@ const Description sites[] = {
     { "Statue", "Statues raise the stamina of units, granting a +2 attack and +1 speed bonus for 3 turns." },
     { "Spell Scroll", "Spell scrolls contain magical incantations, teaching its owner a new spell." },
     { "Beacon of Invisibility",
-      "This Beacon of Invisiblity renders the first non-warlord unit to stand on it invisible for three turns." },
+      "This Beacon of Invisibility renders the first non-warlord unit to stand on it invisible for three turns." },
     { "Pillar of Lost Sights", "This Pillar of Lost Sights will reveal the locations of all other Pillars of Lost Sights." },
 };
 

@@ -83,7 +83,8 @@ TEST_F(WndProc, TypedCharactersFollowTheEditMode)
 }
 
 // The address field takes only what can still become an address the join takes (it looks up no
-// names), and keeps the character it refused for the entry screen to name.
+// names), and keeps the character it refused for the entry screen to name, and the line as typed for
+// the join: what is left of it is not what the player typed.
 TEST_F(WndProc, TheAddressFieldTakesWhatCanBeAnAddressAndKeepsWhatItRefused)
 {
     const struct {
@@ -91,39 +92,74 @@ TEST_F(WndProc, TheAddressFieldTakesWhatCanBeAnAddressAndKeepsWhatItRefused)
         char ch;
         std::string after;
         char refused;
+        std::string typed;      // the line as typed, kept from a refusal on
     } cases[] = {
-        { "", '1', "1", 0 },
-        { "", 'h', "", 'h' },                   // "host.lan": no names
-        { "", '.', "", '.' },                   // no number before the dot
-        { "", ' ', "", ' ' },
-        { "", '\r', "", 0 },                   // Enter is a key, not a refused character
-        { "1", '.', "1.", 0 },
-        { "1.", '.', "1.", '.' },
-        { "0", '.', "0.", 0 },
-        { "0", '0', "0", '0' },                 // a leading zero
-        { "25", '5', "255", 0 },
-        { "25", '6', "25", '6' },               // above 255
-        { "255", '1', "255", '1' },             // four digits
-        { "1.2.3", '.', "1.2.3.", 0 },
-        { "1.2.3.", '4', "1.2.3.4", 0 },
-        { "1.2.3.4", '.', "1.2.3.4", '.' },     // a fifth number
-        { "192.168.100.10", '5', "192.168.100.105", 0 },
+        { "", '1', "1", 0, "" },
+        { "", 'h', "", 'h', "h" },                  // "host.lan": no names
+        { "", '.', "", '.', "." },                  // no number before the dot
+        { "", ' ', "", ' ', " " },
+        { "", '\r', "", 0, "" },                    // Enter is a key, not a refused character
+        { "1", '.', "1.", 0, "" },
+        { "1.", '.', "1.", '.', "1.." },
+        { "0", '.', "0.", 0, "" },
+        { "0", '0', "0", '0', "00" },               // a leading zero
+        { "25", '5', "255", 0, "" },
+        { "25", '6', "25", '6', "256" },            // above 255
+        { "255", '1', "255", '1', "2551" },         // four digits
+        { "99", '9', "99", '9', "999" },
+        { "1.2.3", '.', "1.2.3.", 0, "" },
+        { "1.2.3.", '4', "1.2.3.4", 0, "" },
+        { "1.2.3.4", '.', "1.2.3.4", '.', "1.2.3.4." },   // a fifth number
+        { "127.0.0.100", '0', "127.0.0.100", '0', "127.0.0.1000" },
+        { "192.168.100.10", '5', "192.168.100.105", 0, "" },
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("'" + c.before + "' + '" + c.ch + "'");
         std::string text = c.before;
         editmode = EDIT_ADDRESS;
         editstring = &text;
-        editrefused = 'q';
+        editrefused = 0;
+        edittyped.clear();
         EXPECT_EQ(GameWndProc(SYS_CHAR, (uint8_t)c.ch, 0), 0);
-        EXPECT_EQ(text, c.after) << "'" << c.before << "' + '" << c.ch << "'";
-        EXPECT_EQ(editrefused, c.refused ? c.refused : c.after == c.before ? 'q' : 0) << "'" << c.before << "' + '" << c.ch << "'";
+        EXPECT_EQ(text, c.after);
+        EXPECT_EQ(editrefused, c.refused);
+        EXPECT_EQ(edittyped, c.typed);
     }
-    // Taking one away forgets the refused one.
-    std::string text = "1";
+}
+
+// Once the field refused a character the refusal stands, and the line as typed grows with what follows,
+// taken or not, until a character is taken away.
+TEST_F(WndProc, ARefusalStandsUntilACharacterIsTakenAway)
+{
+    std::string text;
+    editmode = EDIT_ADDRESS;
     editstring = &text;
-    editrefused = 'h';
+    editrefused = 0;
+    edittyped.clear();
+    for (const char c : std::string("12a7.0"))
+        GameWndProc(SYS_CHAR, (uint8_t)c, 0);
+    EXPECT_EQ(text, "127.0");
+    EXPECT_EQ(editrefused, 'a');
+    EXPECT_EQ(edittyped, "12a7.0");
+    // Held down, a key adds no more than is needed to hold the refused character.
+    for (int i = 0; i < 40; i++)
+        GameWndProc(SYS_CHAR, '1', 0);
+    EXPECT_EQ(edittyped, "12a7.01111111111");
+    for (const uint32_t key : { SYSKEY_BACK, SYSKEY_DELETE }) {
+        GameWndProc(SYS_CHAR, 'x', 0);
+        EXPECT_EQ(editrefused, 'x');
+        const std::string before = text;
+        GameWndProc(SYS_KEYDOWN, key, 0);
+        EXPECT_EQ(text, before.substr(0, before.size() - 1)) << key;
+        EXPECT_EQ(editrefused, 0) << key;
+        EXPECT_TRUE(edittyped.empty()) << key;
+    }
+    // Even in an empty field, where there is nothing to take away.
+    text.clear();
+    GameWndProc(SYS_CHAR, 'x', 0);
     GameWndProc(SYS_KEYDOWN, SYSKEY_BACK, 0);
     EXPECT_EQ(editrefused, 0);
+    EXPECT_TRUE(edittyped.empty());
 }
 
 TEST_F(WndProc, BackAndDeleteRemoveTheLastCharacter)

@@ -1,5 +1,6 @@
-// The notice of a player who left a game that goes on: a client cannot know whether the one who left
-// was the host, and is told so; the host knows he was not, and is told only that the game goes on.
+// The notice of a player who left a game that goes on. The host's leaving ends the game with a screen
+// of its own, and a client takes no drop of the host's record: on every machine the one who left was
+// not the host, and the notice says only that the game goes on, leaving open nothing that is known.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,7 +35,7 @@ protected:
     }
 };
 
-TEST_F(LeaveNotice, OnlyTheClientsAreToldThatTheHostMayHaveLeft)
+TEST_F(LeaveNotice, EveryMachineIsToldOnlyThatTheGameGoesOn)
 {
     const struct Case {
         const char* machine;
@@ -42,7 +43,7 @@ TEST_F(LeaveNotice, OnlyTheClientsAreToldThatTheHostMayHaveLeft)
         const char* text;
     } cases[] = {
         {"the host", true, "A player has left the game.  Gameplay may continue normally."},
-        {"a client", false, "A player has left the game.  Provided that he was not the host, gameplay may continue normally."},
+        {"a client", false, "A player has left the game.  Gameplay may continue normally."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.machine);

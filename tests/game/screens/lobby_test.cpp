@@ -43,6 +43,14 @@ protected:
         ASSERT_EQ(gs, GAME_LOBBY);
         ASSERT_TRUE(ishost);
     }
+    // The texts of one frame, a line each.
+    std::string Shown()
+    {
+        std::string texts;
+        for (const DrawnText& t : RecordFrame())
+            texts += t.text + "\n";
+        return texts;
+    }
     static bool Fed(const std::string& text)
     {
         for (const FeedMessage& m : messages)
@@ -167,12 +175,6 @@ TEST_F(Lobby, TheAddressTakesWhatCanBeAnAddressAndSaysWhatItRefuses)
     Frames(1);
     EXPECT_EQ(hostaddress, "127.0.0.199");
     // The screen names the last character refused, and what an address is.
-    const auto Shown = [this] {
-        std::string texts;
-        for (const DrawnText& t : RecordFrame())
-            texts += t.text + "\n";
-        return texts;
-    };
     EXPECT_NE(Shown().find("\"9\" is not taken: the host's address is four numbers from 0 to 255"), std::string::npos);
     InjectText("h");
     Frames(1);
@@ -182,6 +184,63 @@ TEST_F(Lobby, TheAddressTakesWhatCanBeAnAddressAndSaysWhatItRefuses)
     Frames(1);
     EXPECT_EQ(hostaddress, "127.0.0.19");
     EXPECT_EQ(Shown().find("is not taken"), std::string::npos);
+}
+
+// What Enter or Connect joins is the line as the player typed it, a character a frame: a line the
+// field refused a character of reaches no shorter address, and the error screen says it is none. Back
+// at the entry the refusal stands, and the line is refused again, until a character is taken away.
+TEST_F(Lobby, TheJoinTakesTheLineAsTypedOrSaysWhyNot)
+{
+    netport = 9;                        // nobody listens: an address that is joined is refused
+    const struct {
+        const char* typed;
+        const char* field;              // what the field took of it
+        char refused;                   // the character the entry names as not taken
+        bool connect;                   // the Connect button, else Enter
+        const char* cause;
+    } cases[] = {
+        { "999.1.1.1", "99.1.1.1", '9', false, "999.1.1.1 is not an address: " },
+        { "127.0.0.1000", "127.0.0.100", '0', false, "127.0.0.1000 is not an address: " },
+        { "192.168.1.1000", "192.168.1.100", '0', true, "192.168.1.1000 is not an address: " },
+        { "127.0.0.1x", "127.0.0.1", 'x', false, "127.0.0.1x is not an address: " },
+        { "12a7.0.0.1", "127.0.0.1", 'a', true, "12a7.0.0.1 is not an address: " },
+        { "127.0.0.1", "127.0.0.1", 0, true, "Nobody is hosting a game at 127.0.0.1." },
+        { "127.0.0.1", "127.0.0.1", 0, false, "Nobody is hosting a game at 127.0.0.1." },
+    };
+    const std::string nottaken = "\" is not taken: ";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.connect ? ", Connect" : ", Enter"));
+        hostaddress.clear();
+        gs = GAME_JOIN;
+        Frames(1);
+        ASSERT_EQ(gs, GAME_ENTERIP);
+        for (const char* ch = c.typed; *ch; ch++) {
+            const char one[] = { *ch, 0 };
+            InjectText(one);
+            Frames(1);
+        }
+        EXPECT_EQ(hostaddress, c.field);
+        const std::string refusal = c.refused ? std::string("\"") + c.refused + nottaken : nottaken;
+        EXPECT_EQ(Shown().find(refusal) != std::string::npos, c.refused != 0);
+        // Twice: after the error screen's "OK" the entry is as it was.
+        for (int time = 0; time < 2; time++) {
+            if (c.connect) {
+                Click(695, 515);
+            } else {
+                InjectKeyDown(SYSKEY_RETURN);   // Enter is both a key message and the key held
+                Tap(KEY_RETURN);
+            }
+            Frames(2);
+            ASSERT_GE(FramesUntil(GAME_ERRORSCREEN, 500), 0);
+            EXPECT_EQ(errortitle, "Couldn't Connect");
+            EXPECT_NE(errortext.find(c.cause), std::string::npos) << errortext;
+            Frames(1);
+            Click(400, 550);
+            ASSERT_GE(FramesUntil(GAME_ENTERIP, 50), 0);
+            EXPECT_EQ(hostaddress, c.field);
+            EXPECT_EQ(Shown().find(refusal) != std::string::npos, c.refused != 0);
+        }
+    }
 }
 
 TEST_F(Lobby, AHostThatDoesNotAnswerLeadsToTheErrorScreen)

@@ -97,11 +97,12 @@ TEST_F(Readability, TheLongestTextsOfEachScreen)
               DeclareWinner(0);
           }, GAME_VICTORYSCREEN },
     };
-    // Every cause of a failed join, with an address as long as the field takes.
+    // Every cause of a failed join, with an address as long as the field takes, or a line typed with a
+    // refused character as long and as wide as the join names it.
     for (const int error : { 0, (int)NETERR_REFUSED, (int)NETERR_UNREACHABLE, (int)NETERR_TIMEDOUT, (int)NETERR_PROTOCOL,
                              (int)NETERR_NOTSOCKET }) {
         screens.push_back({ "join failure", [error] {
-                               hostaddress = error == 0 ? "192.168.100.10." : "192.168.100.100";
+                               hostaddress = error == 0 ? std::string(16, 'W') : "192.168.100.100";
                                FailJoin(error == 0 ? NETERR_BADADDRESS : error);
                            }, GAME_ERRORSCREEN });
     }

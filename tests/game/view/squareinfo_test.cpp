@@ -92,7 +92,7 @@ TEST_F(SquareInfoTest, EveryMapObjectItsDescription)
         { "scroll", TERRAIN_SITE, 10, 0, 0, "Spell Scroll",
           "Spell scrolls contain magical incantations, teaching its owner a new spell." },
         { "beacon", TERRAIN_SITE, 12, 0, 0, "Beacon of Invisibility",
-          "This Beacon of Invisiblity renders the first non-warlord unit to stand on it invisible for three turns." },
+          "This Beacon of Invisibility renders the first non-warlord unit to stand on it invisible for three turns." },
         { "pillar", TERRAIN_SITE, 14, 0, 0, "Pillar of Lost Sights",
           "This Pillar of Lost Sights will reveal the locations of all other Pillars of Lost Sights." },
         { "a used node", TERRAIN_SITE, 1, 0, 0, "", "" },
