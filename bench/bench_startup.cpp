@@ -2,7 +2,7 @@
 // back end, the splash logo and the first RunScreen, in this process, with no window. The clock is
 // virtual, so the splash's designed waits (its marks and the pause after it) cost nothing; the shutdown
 // is not timed. What a player waits for, the real program's first frame on an X server, is measured by
-// bench/player.py (FirstFrame). Goal: at most 300 ms.
+// bench/player.py (FirstFrame, in bench/player_firstframe.py). Goal: at most 300 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

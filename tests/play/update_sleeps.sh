@@ -20,20 +20,23 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/trickle.sh"
 trickle_setup "$1" "$2"
 
-# The main thread is the window thread: its id (the process's) is left in main.pid.
+# The main thread is the window thread: its id is the process's, which the traced shell leaves in
+# main.pid before it becomes the updater (exec keeps the id). Not strace's child read from /proc: strace
+# first forks a child of its own to try ptrace on, and kills it; taken then, the id is of a process
+# that made no call in the trace.
 "$here/withx.sh" 1024x768x24 sh -c '
     cd "$2" || exit 2
     strace -f -qq -ttt -yy -o ../trace.log \
         -e trace=connect,eventfd2,poll,ppoll,write,writev,sendmsg,sendto,read,readv,recvmsg,recvfrom \
-        ./update > ../update.out 2>&1 &
+        sh -c "echo \$\$ > ../main.pid; exec ./update" > ../update.out 2>&1 &
     tracer=$!
     . "$4/waits.sh"
     . "$4/trickle.sh"
     pid=
-    traced() { read -r pid _ < /proc/$tracer/task/$tracer/children 2>/dev/null; [ -n "$pid" ] || ended $tracer; }
+    # The id once its whole line is written (read fails on a line not yet ended).
+    traced() { read -r pid 2>/dev/null < ../main.pid || { pid=; ended $tracer; }; }
     await 60 "strace to start the updater" traced || { kill $tracer; exit 1; }
     [ -n "$pid" ] || { wait $tracer; echo "strace ended ($?) before it started the updater"; exit 1; }
-    echo $pid > ../main.pid
     # The worker wakes the window thread with its reports as the download begins; the bytes that follow
     # change nothing it shows (the file stays at 0 %), so for their seconds only the time limits and X
     # events end a sleep, and a wake left unread would spin all that while.
