@@ -93,6 +93,8 @@ void SdlPump()
     }
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        if (HoldFocus(e))
+            continue;
         ToFrame(&e);
         NoteInputEvent(e);
         switch (e.type) {

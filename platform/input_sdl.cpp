@@ -76,20 +76,21 @@ void NotePointer(int x, int y)
     pointerknown = true;
 }
 
-void ReleaseAll()
+// Nothing down and no press waiting to be read.
+void ForgetKeysAndButtons()
 {
     memset(keysdown, 0, sizeof keysdown);
     memset(keysconsumed, 0, sizeof keysconsumed);
+    memset(keysqueued, 0, sizeof keysqueued);
+    presscount = 0;
     buttonsdown = 0;
     buttonsconsumed = 0;
+    buttonspressed = 0;
 }
 
 bool SdlOpenInput()
 {
-    ReleaseAll();
-    memset(keysqueued, 0, sizeof keysqueued);
-    presscount = 0;
-    buttonspressed = 0;
+    ForgetKeysAndButtons();
     movex = movey = wheel = 0;
     SDL_ShowCursor(SDL_DISABLE);
     // The game's cursor starts on the frame's centre and goes where the pointer stands: the pointer is
@@ -230,9 +231,10 @@ void NoteInputEvent(const SDL_Event& e)
         wheel += (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y) * wheelnotch;
         break;
     case SDL_WINDOWEVENT:
-        // Releases that happen elsewhere never reach us.
+        // Releases that happen elsewhere never reach us; and a press the game had not read when it went
+        // to the background is not acted on when it comes back, maybe long after.
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-            ReleaseAll();
+            ForgetKeysAndButtons();
         break;
     default:
         break;
