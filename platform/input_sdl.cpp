@@ -2,10 +2,11 @@
 //
 // The mouse is read as the pointer's movement in the 800 x 600 frame, between the places it stood on
 // in the frame: the game's own cursor, which starts on the centre and moves by these movements, so
-// lies wherever the (hidden) pointer is. Where it stands is taken from its motion and, whenever the
-// window moves or changes size under it, asked of the window system again (the back end's
-// FindPointer): a movement summed across such a change would leave the cursor apart from the pointer
-// for good.
+// lies wherever the (hidden) pointer is. Where it stands is taken from its motion and, at the start,
+// after a message box and when the window gains the focus, asked of the window system again (the back
+// end's FindPointer): the window may have moved or changed size under a still pointer meanwhile. Each
+// movement is taken from the last place noted, so the next motion puts the cursor under the pointer
+// whatever happened between.
 #include <SDL.h>
 
 #include <algorithm>

@@ -17,15 +17,16 @@ What it holds to:
 - a click acts on the button under the pointer (the name's Accept, the menu's Join, the address's
   Cancel);
 - through a message box (the window leaves full screen for it and comes back), a focus change, the
-  pointer leaving the window and entering it elsewhere, and the window unmapped and mapped again while
-  another window has the focus: the window then shows its picture at once, though the game in the
-  background draws nothing;
+  pointer leaving the window and entering it elsewhere, the window minimised and brought back (or
+  unmapped and mapped again), and (without a window manager) another window closing over it in the
+  background: the window then shows its picture at once, though the game in the background draws
+  nothing;
 - without a window manager the game takes the focus itself, as a manager would give it: when its window
   is mapped again after it was unmapped (the cursor follows, a click lands, keys reach it), and when it
   is clicked while another window has the focus; a click made while the game could not take it (on
   the desktop while the window was away, or the click that gave it the focus) is never acted on later.
-  No step of this test gives the game the focus: it moves the pointer, clicks, types, and unmaps and
-  maps the window as a task bar does.
+  There no step of this test gives the game the focus: it moves the pointer, clicks, types, and unmaps
+  and maps the window as a task bar does.
 The pictures of every stage stay in the output folder (fullscreen-<size>-<wm>-<stage>.png); exit code 0
 when everything held, else what was waited for and what was seen.
 """
@@ -137,9 +138,10 @@ class Desk(desktop.Desk):
             f.write(''.join(line + '\n' for line in lines))
 
     def replies(self):
+        """The game's answers so far, each whole: a line still being written is not one yet."""
         try:
             with open(os.path.join(self.ctl, 'replies')) as f:
-                lines = f.read().splitlines()
+                lines = f.read().split('\n')[:-1]
         except OSError:
             return []
         for line in lines:
