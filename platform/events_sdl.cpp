@@ -19,6 +19,8 @@ void TranslateWindowEvent(const SDL_WindowEvent& e)
         PostFocusChange(false);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+        // The window may have moved or taken another size under a still pointer meanwhile (a window
+        // manager makes it full screen after its start): the game's cursor goes where it stands.
         FindPointer();
         PostFocusChange(true);
         break;
@@ -26,23 +28,16 @@ void TranslateWindowEvent(const SDL_WindowEvent& e)
         PostSysMessage(SYS_CLOSE, 0, 0);
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        // A new size is a new buffer, showing nothing until the last frame is fitted to it again; the
-        // pointer's next positions are read by the new fit, and where it stands now is another place
-        // of the frame.
-        ShowLastFrame();
-        FindPointer();
+        // A new size is a new buffer, showing nothing until a frame is presented whole; the exposure
+        // that follows shows the last one at once.
         PostSysMessage(SYS_PAINT, 0, 0);
-        break;
-    case SDL_WINDOWEVENT_MOVED:
-    case SDL_WINDOWEVENT_ENTER:
-        FindPointer();
         break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:      // a window shown again before it is restored presents nothing
     case SDL_WINDOWEVENT_MAXIMIZED:
+        // The game in the background draws nothing: uncovered, the window would keep what covered it.
         ShowLastFrame();
-        FindPointer();
         PostSysMessage(SYS_PAINT, 0, 0);
         break;
     default:
@@ -93,6 +88,8 @@ void SdlPump()
     }
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        if (HoldFocus(e))
+            continue;
         ToFrame(&e);
         NoteInputEvent(e);
         switch (e.type) {

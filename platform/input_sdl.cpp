@@ -2,10 +2,11 @@
 //
 // The mouse is read as the pointer's movement in the 800 x 600 frame, between the places it stood on
 // in the frame: the game's own cursor, which starts on the centre and moves by these movements, so
-// lies wherever the (hidden) pointer is. Where it stands is taken from its motion and, whenever the
-// window moves or changes size under it, asked of the window system again (the back end's
-// FindPointer): a movement summed across such a change would leave the cursor apart from the pointer
-// for good.
+// lies wherever the (hidden) pointer is. Where it stands is taken from its motion and, at the start,
+// after a message box and when the window gains the focus, asked of the window system again (the back
+// end's FindPointer): the window may have moved or changed size under a still pointer meanwhile. Each
+// movement is taken from the last place noted, so the next motion puts the cursor under the pointer
+// whatever happened between.
 #include <SDL.h>
 
 #include <algorithm>
@@ -76,20 +77,21 @@ void NotePointer(int x, int y)
     pointerknown = true;
 }
 
-void ReleaseAll()
+// Nothing down and no press waiting to be read.
+void ForgetKeysAndButtons()
 {
     memset(keysdown, 0, sizeof keysdown);
     memset(keysconsumed, 0, sizeof keysconsumed);
+    memset(keysqueued, 0, sizeof keysqueued);
+    presscount = 0;
     buttonsdown = 0;
     buttonsconsumed = 0;
+    buttonspressed = 0;
 }
 
 bool SdlOpenInput()
 {
-    ReleaseAll();
-    memset(keysqueued, 0, sizeof keysqueued);
-    presscount = 0;
-    buttonspressed = 0;
+    ForgetKeysAndButtons();
     movex = movey = wheel = 0;
     SDL_ShowCursor(SDL_DISABLE);
     // The game's cursor starts on the frame's centre and goes where the pointer stands: the pointer is
@@ -230,9 +232,10 @@ void NoteInputEvent(const SDL_Event& e)
         wheel += (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y) * wheelnotch;
         break;
     case SDL_WINDOWEVENT:
-        // Releases that happen elsewhere never reach us.
+        // Releases that happen elsewhere never reach us; and a press the game had not read when it went
+        // to the background is not acted on when it comes back, maybe long after.
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-            ReleaseAll();
+            ForgetKeysAndButtons();
         break;
     default:
         break;

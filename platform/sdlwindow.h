@@ -1,7 +1,7 @@
 // The SDL back end's window, shared by its files (internal to platform/): the window and its renderer
 // in backend_sdl.cpp, how the frame is fitted and shown in frame_sdl.cpp, where the pointer stands in
-// pointer_sdl.cpp, the events in events_sdl.cpp, the wait in wait_sdl.cpp and the message box in
-// box_sdl.cpp.
+// pointer_sdl.cpp, its keyboard focus in focus_sdl.cpp, the events in events_sdl.cpp, the wait in
+// wait_sdl.cpp and the message box in box_sdl.cpp.
 #pragma once
 #include <SDL.h>
 
@@ -30,6 +30,11 @@ const uint32_t* SdlShownFrame(int* width, int* height); // the frame the window 
 
 // The pointer (pointer_sdl.cpp).
 void FindPointer();                 // the game's pointer is put where the window system's pointer is now
+
+// The focus (focus_sdl.cpp): taken for the full-screen window where no window manager gives it, when
+// the window is shown and when it is clicked; true when the event is input that came while the window
+// had no focus, which is dropped.
+bool HoldFocus(const SDL_Event& e);
 
 // Events, the wait and the box (events_sdl.cpp, wait_sdl.cpp, box_sdl.cpp).
 void SdlPump();                     // turns pending events into queued messages

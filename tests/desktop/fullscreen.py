@@ -17,9 +17,16 @@ What it holds to:
 - a click acts on the button under the pointer (the name's Accept, the menu's Join, the address's
   Cancel);
 - through a message box (the window leaves full screen for it and comes back), a focus change, the
-  pointer leaving the window and entering it elsewhere, and the window unmapped and mapped again while
-  another window has the focus: the window then shows its picture at once, though the game in the
-  background draws nothing.
+  pointer leaving the window and entering it elsewhere, the window minimised and brought back (or
+  unmapped and mapped again), and (without a window manager) another window closing over it in the
+  background: the window then shows its picture at once, though the game in the background draws
+  nothing;
+- without a window manager the game takes the focus itself, as a manager would give it: when its window
+  is mapped again after it was unmapped (the cursor follows, a click lands, keys reach it), and when it
+  is clicked while another window has the focus; a click made while the game could not take it (on
+  the desktop while the window was away, or the click that gave it the focus) is never acted on later.
+  There no step of this test gives the game the focus: it moves the pointer, clicks, types, and unmaps
+  and maps the window as a task bar does.
 The pictures of every stage stay in the output folder (fullscreen-<size>-<wm>-<stage>.png); exit code 0
 when everything held, else what was waited for and what was seen.
 """
@@ -131,9 +138,10 @@ class Desk(desktop.Desk):
             f.write(''.join(line + '\n' for line in lines))
 
     def replies(self):
+        """The game's answers so far, each whole: a line still being written is not one yet."""
         try:
             with open(os.path.join(self.ctl, 'replies')) as f:
-                lines = f.read().splitlines()
+                lines = f.read().split('\n')[:-1]
         except OSError:
             return []
         for line in lines:
@@ -145,12 +153,12 @@ class Desk(desktop.Desk):
         wait_until('the game to answer "%s"' % reply,
                    lambda: None if reply in self.replies() else 'no such answer yet')
 
-    def probe(self):
-        """What the game shows once two more frames have run: its screen state and where its cursor
+    def probe(self, frames=2):
+        """What the game shows once more frames have run: its screen state and where its cursor
         points."""
         self.asked += 1
         tag = 'probe %d ' % self.asked
-        self.send('wait frames 2', tag.strip())
+        self.send('wait frames %d' % frames, tag.strip())
         found = []
 
         def look():
@@ -323,10 +331,13 @@ def message_box(desk):
 
 def away_and_back(desk, rnd):
     """Another window takes the focus, the pointer leaves the game's window for it; the game's window is
-    unmapped and mapped again while the other keeps the focus, and shows its picture; the focus and the
-    pointer come back elsewhere."""
-    desk.other = subprocess.Popen(['xmessage', '-geometry', '+20+20', 'Another program'], env=desk.env(),
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    minimised and brought back (under a window manager) or unmapped and mapped again (without one, when
+    the game takes the focus itself), and the other takes the focus again. The other window then closes
+    over the game in the background: the place it had shows the game's picture at once, though the game
+    in the background draws nothing; the focus and the pointer come back elsewhere."""
+    fit = desk.fit
+    desk.other = subprocess.Popen(['xmessage', '-geometry', '+%d+%d' % (fit.x + 20, fit.y + 20), 'Another program'],
+                                  env=desk.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     found = []
 
     def look():
@@ -338,35 +349,115 @@ def away_and_back(desk, rnd):
     other = found[0]
     desk.xdo('windowraise', other, 'windowfocus', other, 'sleep', 0.3, 'mousemove', '--window', other, 5, 5)
     wid = desk.main_window()[0]
-    # Minimised and brought back (as from a task bar) under a window manager; unmapped and mapped again
-    # without one.
     if desk.wm != 'none':
         desk.xdo('windowminimize', '--sync', wid, 'windowactivate', '--sync', wid, 'sleep', 0.3)
     else:
         desk.xdo('windowunmap', '--sync', wid, 'windowmap', '--sync', wid)
-    desk.xdo('windowfocus', other, 'sleep', 0.3)
+        foreground(desk, 'mapped again, the other window in front')
+    desk.xdo('windowraise', other, 'windowfocus', other, 'sleep', 0.3)
 
     def background():
         desk.probe()
         return None if not desk.active else 'the game still in the foreground'
     wait_until('the game in the background', background)
-    # Shown again in the background: the picture, not black, outside the other window's corner.
-    fit = desk.fit
 
     def shown():
         pic = desk.screen()
         lit = sum(1 for fy in range(300, FRAMEH, 10) for fx in range(0, FRAMEW, 10)
                   if pic.at(*fit.to_window(fx, fy)) != (0, 0, 0))
         return None if lit > 0.5 * (30 * 80) else 'the window black (%d of %d places lit)' % (lit, 30 * 80)
-    wait_until('the game window shown again without the focus', shown)
+    wait_until('the game window shown again', shown)
     desk.screen('mapped-background')
+    said = run_tool(['xdotool', 'getwindowgeometry', '--shell', other], env=desk.env(), stdout=subprocess.PIPE,
+                    stderr=subprocess.DEVNULL, text=True, check=True).stdout
+    g = dict(line.split('=', 1) for line in said.split() if '=' in line)
+    place = [(x, y) for y in range(int(g['Y']), int(g['Y']) + int(g['HEIGHT']), 3)
+             for x in range(int(g['X']), int(g['X']) + int(g['WIDTH']), 3) if fit.in_frame(x, y)]
     desk.other.kill()
     desk.other.wait()
     desk.other = None
-    desk.xdo('windowactivate' if desk.wm != 'none' else 'windowfocus', wid, 'sleep', 0.3)
+    if desk.wm == 'none':
+        # Uncovered in the background (nothing gives the game the focus): the other window's place
+        # shows the frame as the game last showed it.
+        frame = desk.shot()
+
+        def uncovered():
+            pic = desk.screen()
+            wrong = [(x, y) for x, y in place if pic.at(x, y) != frame.at(*fit.to_frame(x, y))]
+            return None if not wrong else '%d of %d places of the closed window not the game\'s, the first at %s' % (
+                len(wrong), len(place), wrong[0])
+        try:
+            wait_until('the closed window\'s place showing the game', uncovered)
+        finally:
+            desk.screen('uncovered')
+        desk.probe()
+        if desk.active:
+            raise Failure('the game in the foreground once the other window closed: nothing gave it the focus')
+        # Nobody but the player gives the game the focus back: his click on the menu's Join.
+        click_for_focus(desk, 256, 156, GS_MENU, 'the click on Join that brings the game back')
+    else:
+        desk.xdo('windowactivate', wid, 'sleep', 0.3)
     # The pointer enters at a new place.
     wx, wy = fit.to_window(rnd.randrange(FRAMEW), rnd.randrange(FRAMEH))
     desk.xdo('mousemove', wx, wy)
+
+
+def foreground(desk, what):
+    """The game takes the keyboard and the mouse again."""
+    def look():
+        desk.probe()
+        return None if desk.active else 'the game in the background'
+    try:
+        wait_until('the game in the foreground (%s)' % what, look)
+    except Failure:
+        desk.screen('background')
+        raise
+
+
+def click_for_focus(desk, fx, fy, gs, what):
+    """A click on the frame pixel's place while the game has not the focus, on a desktop without a
+    window manager: it gives the game the focus and does nothing else, however many frames pass; the
+    screen stays gs."""
+    desk.xdo('mousemove', *desk.fit.to_window(fx, fy), 'sleep', 0.15, 'click', 1, 'sleep', 0.15)
+    foreground(desk, what)
+    seen, _ = desk.probe(frames=30)
+    if seen != gs:
+        desk.screen('late-click')
+        raise Failure('%s acted: the screen %d, not %d' % (what, seen, gs))
+    print('%s gave the game the focus, nothing else' % what, flush=True)
+
+
+def typed_into_address(desk, text):
+    """Keys reach the game: the text typed shows in the address's field."""
+    def lit():
+        shot = desk.shot()
+        return sum(1 for fy in range(336, 376, 2) for fx in range(190, 610, 2) if shot.at(fx, fy) != (0, 0, 0))
+    before = lit()
+    desk.type(text)
+    wait_until('"%s" typed into the address' % text,
+               lambda: None if lit() > before else 'the address field as it was (%d pixels lit)' % before)
+    print('typed "%s" into the address' % text, flush=True)
+
+
+def unmapped_and_mapped(desk, rnd):
+    """Without a window manager the game's window is unmapped and mapped again (as a task bar hides and
+    shows it), while it has the focus and nothing else is on the desktop: the game takes the focus back
+    by itself, so the cursor follows the pointer, a click lands on its button and keys reach it; the
+    click made on the desktop while the window was away is not acted on afterwards."""
+    wid = desk.main_window()[0]
+    desk.xdo('windowunmap', '--sync', wid)
+    desk.xdo('mousemove', *desk.fit.to_window(256, 156), 'sleep', 0.15, 'click', 1, 'sleep', 0.15)
+    desk.xdo('windowmap', '--sync', wid)
+    foreground(desk, 'the window mapped again')
+    seen, _ = desk.probe(frames=30)
+    if seen != GS_MENU:
+        raise Failure('the click made while the window was away acted: the screen %d' % seen)
+    whole(desk, 'mapped-again')
+    cursor_follows(desk, points(desk, rnd), 'mapped-again')
+    click_at(desk, 256, 156, GS_ADDRESS, 'Join, the window mapped again')
+    typed_into_address(desk, '10')
+    desk.screen('mapped-again-typed')
+    click_at(desk, 695, 570, GS_MENU, 'Cancel, the window mapped again')
 
 
 def main():
@@ -410,6 +501,8 @@ def main():
         message_box(desk)
         whole(desk, 'after-box')
         cursor_follows(desk, points(desk, rnd), 'after-box')
+        if wm == 'none':
+            unmapped_and_mapped(desk, rnd)
         away_and_back(desk, rnd)
         whole(desk, 'focus-back')
         cursor_follows(desk, points(desk, rnd), 'focus-back')

@@ -191,6 +191,18 @@ protected:
         e.button.button = button;
         SDL_PushEvent(&e);
     }
+    // The window's focus going or coming, as the window system tells it.
+    static void Focus(bool gained)
+    {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+        // The one window there is.
+        for (Uint32 id = 1; id < 1000 && !e.window.windowID; id++)
+            if (SDL_GetWindowFromID(id))
+                e.window.windowID = id;
+        SDL_PushEvent(&e);
+    }
     // Pointer positions in the 800 x 600 frame (no window named, so no scaling applies).
     static void Motion(int x, int y)
     {
@@ -325,6 +337,63 @@ TEST_F(SdlInputTest, AUsedPressReadsUpUntilLetGo)
     EXPECT_EQ(m.buttons[MOUSE_LEFT], KEY_DOWNBIT) << "the press after the read is read all the same";
     ASSERT_FALSE(ReadMouse(&m));
     EXPECT_EQ(m.buttons[MOUSE_LEFT], KEY_DOWNBIT) << "and, unused, it stays down";
+}
+
+// What the game could not take is not acted on once it has the focus again, maybe long after: a press
+// it had not read when the focus went, and a press, a key or the wheel that came while it had none
+// (which makes no key message either).
+TEST_F(SdlInputTest, NothingFromWithoutTheFocusIsActedOnLater)
+{
+    struct Row {
+        const char* what;
+        bool unread;            // pressed before the focus went, not yet read
+    };
+    const Row rows[] = {{"pressed before the focus went", true}, {"pressed while the focus was away", false}};
+    for (const Row& r : rows) {
+        if (r.unread) {
+            Key(SDL_SCANCODE_ESCAPE, true);
+            Button(SDL_BUTTON_LEFT, true);
+        }
+        Focus(false);
+        if (!r.unread) {
+            SDL_Event key{};
+            key.type = SDL_KEYDOWN;
+            key.key.state = SDL_PRESSED;
+            key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+            key.key.keysym.sym = SDLK_ESCAPE;
+            SDL_PushEvent(&key);
+            Button(SDL_BUTTON_LEFT, true);
+            SDL_Event wheel{};
+            wheel.type = SDL_MOUSEWHEEL;
+            wheel.wheel.y = 1;
+            SDL_PushEvent(&wheel);
+        }
+        Focus(true);
+        uint8_t state[256];
+        MouseState m;
+        ASSERT_FALSE(ReadKeyboard(state));
+        ASSERT_FALSE(ReadMouse(&m));
+        EXPECT_EQ(state[KEY_ESCAPE], 0) << r.what;
+        EXPECT_EQ(m.buttons[MOUSE_LEFT], 0) << r.what;
+        EXPECT_EQ(m.z, 0) << r.what;
+        EXPECT_TRUE(r.unread || !SysMessageQueued(SYS_KEYDOWN)) << r.what;
+        Key(SDL_SCANCODE_ESCAPE, false);
+        Button(SDL_BUTTON_LEFT, false);
+        // With the focus back, a press is read.
+        Key(SDL_SCANCODE_ESCAPE, true);
+        Button(SDL_BUTTON_LEFT, true);
+        ASSERT_FALSE(ReadKeyboard(state));
+        ASSERT_FALSE(ReadMouse(&m));
+        EXPECT_EQ(state[KEY_ESCAPE], KEY_DOWNBIT) << r.what;
+        EXPECT_EQ(m.buttons[MOUSE_LEFT], KEY_DOWNBIT) << r.what;
+        Key(SDL_SCANCODE_ESCAPE, false);
+        Button(SDL_BUTTON_LEFT, false);
+        ASSERT_FALSE(ReadKeyboard(state));
+        ASSERT_FALSE(ReadMouse(&m));
+        SysMsg msg;
+        while (PeekSysMessage(&msg)) {
+        }
+    }
 }
 
 } // namespace
