@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "fakes.h"
@@ -38,10 +39,11 @@ TEST_F(MainLoop, EachPassServesMessagesThenRunsTheFourCallsInOrder)
     EXPECT_EQ(calls, expected);
 }
 
-TEST_F(MainLoop, FailedStartEndsWithZeroWithoutShutdown)
+// A start that failed is no success: the exit status says so, and nothing started is shut down.
+TEST_F(MainLoop, FailedStartEndsWithAFailureWithoutShutdown)
 {
     startfails = true;
-    EXPECT_EQ(GameMain(BACKEND_HEADLESS), 0);
+    EXPECT_EQ(GameMain(BACKEND_HEADLESS), EXIT_FAILURE);
     EXPECT_EQ(calls, Calls{ "StartGame" });
 }
 
