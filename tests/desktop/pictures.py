@@ -213,7 +213,20 @@ DEPLOY = all_of(text_in((230, 0, 570, 28), 'the call to deploy'), no_day_line,
                 share_of((200, 530, 330, 590), stone, 0.5, 'the stone panel below'), BOARD)
 MYTURN = all_of(picture_in((8, 32, 42, 148), 'the command buttons', 30),
                 text_in((0, 0, 300, 30), 'the day and turn line', 0.05), BOARD)
-WATCHING = all_of(text_in((0, 0, 300, 30), 'the day and turn line', 0.05), BOARD)
+# Another player's turn: the view follows his acting unit, which may stand among squares this player
+# never saw (a distant sight showed them), so the board is known by its frame: the day line and the
+# gold figure at the top, over the brass rule, not by its grass.
+def brass(px):
+    return px[0] > 90 and px[0] > px[2] + 50 and px[1] > px[2] + 30
+
+
+def money_gold(px):
+    return px[0] > 180 and px[1] > 120 and px[2] < 100
+
+
+WATCHING = all_of(text_in((0, 0, 300, 30), 'the day and turn line', 0.05),
+                  share_of((690, 2, 798, 26), money_gold, 0.02, 'the player\'s gold'),
+                  share_of((0, 25, 800, 31), brass, 0.2, 'the brass rule under the day line'))
 
 SUMMARY = all_of(share_of((0, 10, 470, 65), lambda px: px[2] > 200 and px[0] < 100, 0.05, 'the blue title'),
                  share_of((10, 550, 200, 590), stone, 0.3, 'the Done button'))
