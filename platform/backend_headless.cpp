@@ -27,7 +27,7 @@ struct Injected {
 std::vector<Injected> pending;
 std::string smallcaption;       // the last small window's
 bool smallframed = false;
-std::vector<uint32_t> lastframe;
+std::vector<uint32_t> lastframe;       // the frame shown (ShownFrame), kept whole as the window's would be
 int framewidth = 0;
 int frameheight = 0;
 int framecount = 0;

@@ -1,6 +1,8 @@
 // The display device. Everything lives in memory, so only the test hooks make anything fail.
 #include "platform/display.h"
 
+#include <algorithm>
+
 #include "platform/surface.h"
 #include "platform/window.h"
 
@@ -58,6 +60,18 @@ bool RestoreAllSurfaces()
 bool PresentSurfaceRows(const SysSurface* const frame, const int from, const int to, int* const top, int* const bottom)
 {
     return frame && PresentFrameRows(frame->pixels, frame->width, frame->height, from, to, top, bottom);
+}
+
+bool CopyShownFrame(SysSurface* const to)
+{
+    int width = 0;
+    int height = 0;
+    const uint32_t* const shown = ShownFrame(&width, &height);
+    if (!to || !shown || width != to->width || height != to->height)
+        return true;
+    TouchSurface(to);
+    std::copy_n(shown, (size_t)width * height, to->pixels);
+    return false;
 }
 
 void RefuseDisplayOpen(const bool refuse)

@@ -16,6 +16,9 @@ bool RestoreAllSurfaces();                                  // memory surfaces a
 // Shows the frame in the main window, whose rows from..to-1 alone differ from the frame last shown
 // (PresentFrameRows): true when presented, rows *top..*bottom then.
 bool PresentSurfaceRows(const SysSurface* frame, int from, int to, int* top, int* bottom);
+// Copies the frame the main window shows (platform/window.h ShownFrame) over the whole of to, a
+// surface of its size; true when none of that size is shown.
+bool CopyShownFrame(SysSurface* to);
 
 // Test hooks.
 void RefuseDisplayOpen(bool refuse);                        // OpenDisplay fails while set

@@ -16,7 +16,8 @@ int fittedwidth = 0;                    // the renderer's output size the fit wa
 int fittedheight = 0;
 bool shownwhole = false;                // the window shows the whole frame as fitted (nothing fitted anew since)
 // The frame the window shows, kept whole: a window shown again, resized or uncovered shows it at once,
-// whether or not the game is drawing (it draws nothing while in the background).
+// whether or not the game is drawing (it draws nothing while in the background). It is the one copy of
+// the frame shown: the game's front buffer too (ShownFrame), which the game does not keep itself.
 std::vector<uint32_t> lastframe;
 int lastwidth = 0;
 int lastheight = 0;

@@ -3,8 +3,9 @@
 // from the last frame's, and an idle screen that draws the same picture again draws nothing at all.
 //
 // A frame is compared only when its first drawings (up to eight fills, plain copies, or keyed copies of
-// pictures without the key colour) set every pixel of the surface between them, whatever lay there: its
-// picture is then a function of what it draws alone, so rows drawn the same way hold the same pixels.
+// pictures without the key colour; a copy sets only what its picture holds of the rectangle asked) set
+// every pixel of the surface between them, whatever lay there: its picture is then a function of what
+// it draws alone, so rows drawn the same way hold the same pixels.
 // Any other frame is drawn whole, as it comes. Reading the surface's pixels, or drawing from it, first
 // draws what was written down (SettleSurface): the frame is then drawn whole.
 //

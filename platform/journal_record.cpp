@@ -68,6 +68,20 @@ Op SourceOp(const OpKind kind, const SysSurface* const src, const PixelRect& src
     return op;
 }
 
+// Where a copy of src's srcrect to (x, y) of dst writes: the rectangle clipped to src, with (x, y)
+// moved by what its left and top lose, then to dst. A copy from a picture smaller than its rectangle
+// writes the picture's part alone, and a frame that begins with it must not count the rest as set.
+PixelRect CopyArea(const SysSurface* dst, int32_t x, int32_t y, const SysSurface* src, const PixelRect& srcrect)
+{
+    const int32_t left = std::max(srcrect.left, 0);
+    const int32_t top = std::max(srcrect.top, 0);
+    x += left - srcrect.left;
+    y += top - srcrect.top;
+    const int32_t width = std::min(srcrect.right, src->width) - left;
+    const int32_t height = std::min(srcrect.bottom, src->height) - top;
+    return Clipped({x, y, x + std::max(width, 0), y + std::max(height, 0)}, dst);
+}
+
 // The box of points, widened by the pen on every side.
 PixelRect PointsArea(const GdiPoint* points, const int32_t count, const int32_t pen)
 {
@@ -104,7 +118,7 @@ bool RecordCopy(SysSurface* const dst, const int32_t x, const int32_t y, const S
         return false;
     Op op = SourceOp(OP_COPY, src, srcrect);
     op.a = {x, y};
-    op.area = Clipped({x, y, x + (srcrect.right - srcrect.left), y + (srcrect.bottom - srcrect.top)}, dst);
+    op.area = CopyArea(dst, x, y, src, srcrect);
     op.keyed = keyed;
     Add(std::move(op));
     return true;

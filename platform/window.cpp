@@ -176,11 +176,18 @@ bool PresentFrameRows(const uint32_t* pixels, int width, int height, int from, i
     return true;
 }
 
+const uint32_t* ShownFrame(int* width, int* height)
+{
+    *width = 0;
+    *height = 0;
+    return backend ? backend->shownframe(width, height) : nullptr;
+}
+
 bool SaveShownFramePng(const char* path)
 {
     int width = 0;
     int height = 0;
-    const uint32_t* const pixels = backend ? backend->shownframe(&width, &height) : nullptr;
+    const uint32_t* const pixels = ShownFrame(&width, &height);
     return !pixels || WritePng(path, pixels, width, height);
 }
 

@@ -88,6 +88,9 @@ bool PresentFrame(const uint32_t* pixels, int width, int height);
 bool PresentFrameRows(const uint32_t* pixels, int width, int height, int from, int to, int* top = nullptr,
                       int* bottom = nullptr);
 bool FrameDue();                                            // a frame presented now would not wait for its slot
+// The frame the window shows now, as the back end keeps it to show again (null, 0 x 0 when none): the
+// one copy of the last frame shown, valid until the next present or the window's end.
+const uint32_t* ShownFrame(int* width, int* height);
 bool SaveShownFramePng(const char* path);                   // the frame the window shows now, as a PNG; true on failure or when none is shown
 
 void ShowSystemCursor(bool show);                           // shows or hides the system's pointer over the window (the game draws its own)

@@ -6,6 +6,7 @@
 #include "game/view/cells.h"
 #include "game/view/cursor.h"
 #include "game/view/drawing.h"
+#include "platform/display.h"
 
 const PixelRect menubox = {285, 110, 515, 390};
 const PixelRect optionsbox = {285, 70, 515, 530};
@@ -23,9 +24,11 @@ void BuildModalBox(const PixelRect& box, bool divider)
     if (!imgscreen.IsCreated() && !imgscreen.CreateBlank(SCREENWIDTH, SCREENHEIGHT, 0))
         return;
     SysSurface* const image = imgscreen.GetSurface();
-    if (!image || !display.primary)
+    if (!image)
         return;
-    CopySurface(image, 0, 0, display.primary, SurfaceRect(display.primary), false);
+    // Over the screen as last shown; black (a front buffer never shown) before the first frame.
+    if (CopyShownFrame(image))
+        FillSurface(image, nullptr, 0);
     EraseCursorFrom(image);
     for (int32_t x = 0; x < SCREENWIDTH; x += CELLSIZE)
         for (int32_t y = 0; y < SCREENHEIGHT; y += CELLSIZE)

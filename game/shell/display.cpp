@@ -1,6 +1,6 @@
 // Display. Every surface lives in memory: the mode cannot be lost and a flip cannot fail, so a flip
-// is a copy of the back buffer to the front buffer, which is then shown; the back buffer keeps its
-// contents.
+// shows the back buffer's changed rows, which the window keeps as the front buffer; the back buffer
+// keeps its contents.
 #include "game/shell/display.h"
 
 #include <algorithm>
@@ -35,17 +35,13 @@ bool CreatePrimarySurface()
 {
     if (!display.ddraw)
         return true;
-    if (!display.primary) {
-        display.primary = CreateSysSurface(SCREENWIDTH, SCREENHEIGHT, 0);
-        display.primaryshown = false;
-    }
     if (!display.backbuffer) {
         display.backbuffer = CreateSysSurface(SCREENWIDTH, SCREENHEIGHT, 0);
         display.flips++;        // a new back buffer holds nobody's last frame
         if (journalframes)
             JournalSurface(display.backbuffer);
     }
-    return !display.primary || !display.backbuffer;
+    return !display.backbuffer;
 }
 
 bool SetScreenMode(const int width, const int height, const int bpp)
@@ -100,7 +96,7 @@ void JournalFrames(const bool on)
 
 void FlipScreenRows(int32_t from, int32_t to)
 {
-    if (!display.primary || !backbuffer)
+    if (!backbuffer)
         return;
     display.flips++;
     // The journal draws the rows in which this frame's drawing differs from the last's: no others can
@@ -111,21 +107,9 @@ void FlipScreenRows(int32_t from, int32_t to)
         from = std::max(from, drawnfrom);
         to = std::max(from, std::min(to, drawnto));
     }
-    // The front buffer, the screen as last shown (the modal boxes open over a picture of it; the back
-    // buffer may already hold the next frame in part), takes the rows the window was given.
-    int top = 0;
-    int bottom = SCREENHEIGHT - 1;
-    const bool shown = PresentSurfaceRows(backbuffer, from, to, &top, &bottom);
-    if (!display.primaryshown) {
-        top = 0;
-        bottom = SCREENHEIGHT - 1;
-    } else if (!shown) {
-        return;
-    }
-    TouchSurface(display.primary);
-    std::copy_n(backbuffer->pixels + (size_t)top * SCREENWIDTH, (size_t)(bottom - top + 1) * SCREENWIDTH,
-                display.primary->pixels + (size_t)top * SCREENWIDTH);
-    display.primaryshown = true;
+    // The window keeps the rows it is given: the front buffer, the screen as last shown (the modal
+    // boxes open over a picture of it; the back buffer may already hold the next frame in part).
+    PresentSurfaceRows(backbuffer, from, to, nullptr, nullptr);
 }
 
 bool RestoreSurfaces()
@@ -136,10 +120,7 @@ bool RestoreSurfaces()
 void ReleaseDirectDraw()
 {
     DestroySysSurface(display.backbuffer);
-    DestroySysSurface(display.primary);
     display.backbuffer = nullptr;
-    display.primary = nullptr;
-    display.primaryshown = false;
     display.flips++;
     if (display.ddraw)
         CloseDisplay();

@@ -1,6 +1,7 @@
-// Display: the front buffer shown on screen and the 800 x 600 back buffer every frame is drawn into,
-// with the few operations every drawing part uses (clear, keyed copy, flip), the display mode and the
-// restoring of surfaces.
+// Display: the 800 x 600 back buffer every frame is drawn into, with the few operations every drawing
+// part uses (clear, keyed copy, flip), the display mode and the restoring of surfaces. The front buffer,
+// the screen as last shown, is the frame the window keeps to show again (platform/display.h
+// CopyShownFrame): the game keeps no copy of its own.
 #pragma once
 #include <cstdint>
 
@@ -12,9 +13,7 @@ enum { SCREENWIDTH = 800, SCREENHEIGHT = 600 };
 
 struct Display {
     bool ddraw;                 // the display device is open
-    SysSurface* primary;        // the front buffer: the last frame shown
     SysSurface* backbuffer;     // the frame being drawn
-    bool primaryshown;          // the front buffer holds what the window shows (else a flip copies it whole)
     uint64_t flips;             // flips so far: a screen that finds it where its own last flip left it
                                 // knows the back buffer still holds its last frame
     ~Display();                 // ReleaseDirectDraw
@@ -24,7 +23,7 @@ extern Display display;
 extern SysSurface*& backbuffer;     // display.backbuffer: where every drawing part draws
 
 bool CreateDirectDraw();                    // opens the display of the main window; true on failure
-bool CreatePrimarySurface();                // makes the front and back buffers; true on failure
+bool CreatePrimarySurface();                // makes the back buffer (the window keeps the front); true on failure
 bool SetScreenMode(int width, int height, int bpp); // true on failure
 bool ClearBackBuffer();                     // fills the back buffer with colour 0; true on failure
 // Copies src's rectangle to (x, y) of the back buffer, skipping its key colour; true on failure.

@@ -1,9 +1,11 @@
 // The drawing journal against the same drawing done at once, over seeded random scenes: frame after
 // frame, drawings are put in, taken out, moved, recoloured, retexted and reordered, the pictures they
-// copy are written between and within frames, some frames do not cover the surface first, and some read
-// pixels while the frame is still being drawn. Every frame must end with the pixels, the kept cursor
-// rows and the pixel reads of the plain drawing, and no row may change outside the band the journal
-// answers.
+// copy are written between and within frames, some frames do not cover the surface first (a seam of
+// one pixel between their grounds, a picture smaller than the rectangle copied from it), some draw
+// nothing, some read pixels while the frame is still being drawn, and the surface itself is written
+// outside the journal between and within frames. Every frame must end with the pixels, the kept cursor
+// rows and the pixel reads of the plain drawing, and a screen given only the band the journal answers
+// must show the plain drawing's pixels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,14 +35,16 @@ struct Dice {
 };
 
 const uint32_t palette[] = {0x203040, 0x80C040, 0xC02020, 0x2040E0, 0xF0F0F0, 0x101010, 0x806000, 0x00A0A0};
-const char* const texts[] = {"Idle", "Busy", "Waiting for Bo", "A somewhat longer line that breaks", "10", "Wq"};
+// "10" and "12" are of one extent: a text changed from one to the other draws on the same pixels.
+const char* const texts[] = {"Idle", "Busy", "Waiting for Bo", "A somewhat longer line that breaks", "10", "Wq", "12"};
+enum { TEN = 4, TWELVE = 6 };
 const uint32_t textflags[] = {TEXT_SINGLELINE | TEXT_CENTRE | TEXT_VCENTRE, TEXT_WORDBREAK, TEXT_LEFT,
                               TEXT_RIGHT | TEXT_NOCLIP, TEXT_SINGLELINE | TEXT_BOTTOM | TEXT_CENTRE};
 
 enum Picture { BACKDROP, HOLEDBACKDROP, SPRITE, CURSORPICTURE, PICTURES };
 
 enum Kind {
-    FILL, COPY, STRETCH, TEXT, LINE, RECTANGLE, POLYGON, DARKEN, CURSOR, READ, WRITE, SELFCOPY, KINDS
+    FILL, COPY, STRETCH, TEXT, LINE, RECTANGLE, POLYGON, DARKEN, CURSOR, READ, WRITE, SELFCOPY, OUTSIDE, KINDS
 };
 
 // One drawing of a frame, or one thing a frame does between its drawings (a pixel read, a picture write).
@@ -57,8 +61,13 @@ struct Item {
     std::vector<GdiPoint> points;       // a line's two ends, a polygon's corners
 };
 
-// What a frame draws first: covering the surface (in one to three opaque drawings) or not.
-enum Ground { NOGROUND, ONEFILL, BANDFILLS, HALFFILLS, PLAINBACKDROP, KEYEDBACKDROP, KEYEDHOLES, PARTFILL, GROUNDS };
+// What a frame draws first: covering the surface (in one to three opaque drawings) or not. A picture's
+// bands copy the backdrop from a rectangle that starts above it, so that only its part below the fill
+// is drawn; the seams leave one row or column between the two.
+enum Ground {
+    NOGROUND, ONEFILL, BANDFILLS, HALFFILLS, PLAINBACKDROP, KEYEDBACKDROP, KEYEDHOLES, PARTFILL, SEAMBANDS,
+    SEAMHALVES, PICTUREBANDS, PICTURESEAM, SMALLPICTURE, GROUNDS
+};
 
 struct Scene {
     Ground ground = ONEFILL;
@@ -80,13 +89,13 @@ GdiPoint RandomPoint(Dice& d)
 }
 
 // A drawing; or (event) what a frame does now and then between its drawings: a pixel read, a picture
-// write, a copy from the surface itself.
+// write, a copy from the surface itself, a write of the surface outside the journal.
 Item RandomItem(Dice& d, const bool event = false)
 {
     Item it;
     static const Kind drawings[] = {FILL, FILL, COPY, COPY, COPY, STRETCH, TEXT, TEXT, LINE, LINE, RECTANGLE,
                                     POLYGON, DARKEN, DARKEN, CURSOR};
-    static const Kind events[] = {READ, READ, WRITE, SELFCOPY};
+    static const Kind events[] = {READ, READ, WRITE, SELFCOPY, OUTSIDE};
     it.kind = event ? events[d.Roll((int32_t)std::size(events))]
                     : drawings[d.Roll((int32_t)std::size(drawings))];
     it.rect = RandomRect(d, 90);
@@ -135,7 +144,7 @@ void Change(Dice& d, Scene& scene)
 {
     std::vector<Item>& items = scene.items;
     const int32_t n = (int32_t)items.size();
-    switch (d.Roll(12)) {
+    switch (d.Roll(13)) {
     case 0:
         if (n < 24)
             items.insert(items.begin() + d.Roll(n + 1), NewItem(d, items));
@@ -170,9 +179,10 @@ void Change(Dice& d, Scene& scene)
         break;
     case 9: {
         // Mostly grounds that cover the surface, so that most frames are compared.
-        static const Ground grounds[] = {ONEFILL, BANDFILLS, HALFFILLS, PLAINBACKDROP, KEYEDBACKDROP,
-                                         ONEFILL, BANDFILLS, HALFFILLS, PLAINBACKDROP, KEYEDBACKDROP,
-                                         NOGROUND, KEYEDHOLES, PARTFILL};
+        static const Ground grounds[] = {ONEFILL,  BANDFILLS,  HALFFILLS,    PLAINBACKDROP, KEYEDBACKDROP,
+                                         ONEFILL,  BANDFILLS,  HALFFILLS,    PLAINBACKDROP, KEYEDBACKDROP,
+                                         PICTUREBANDS, PICTUREBANDS, NOGROUND, KEYEDHOLES, PARTFILL,
+                                         SEAMBANDS, SEAMHALVES, PICTURESEAM, SMALLPICTURE};
         scene.ground = grounds[d.Roll((int32_t)std::size(grounds))];
         break;
     }
@@ -181,6 +191,13 @@ void Change(Dice& d, Scene& scene)
         break;
     case 11:
         scene.groundcolour = palette[d.Roll((int32_t)std::size(palette))];
+        break;
+    case 12:
+        // A text that changes to another of the same extent, and nothing else with it.
+        if (n > 0) {
+            Item& it = items[d.Roll(n)];
+            it.text = it.text == TEN ? TWELVE : TEN;
+        }
         break;
     }
 }
@@ -280,6 +297,30 @@ protected:
             FillSurface(s, &part, c);
             break;
         }
+        case SEAMBANDS: {
+            const PixelRect top = {0, 0, WIDTH, scene.split - 1};
+            const PixelRect bottom = {0, scene.split, WIDTH, HEIGHT};
+            FillSurface(s, &top, c);
+            FillSurface(s, &bottom, c ^ 0x102030);
+            break;
+        }
+        case SEAMHALVES: {
+            const PixelRect left = {0, 0, WIDTH / 2, HEIGHT};
+            const PixelRect right = {WIDTH / 2 + 1, 0, WIDTH, HEIGHT};
+            FillSurface(s, &left, c);
+            FillSurface(s, &right, c ^ 0x302010);
+            break;
+        }
+        case PICTUREBANDS:
+        case PICTURESEAM: {
+            const PixelRect top = {0, 0, WIDTH, scene.split - (scene.ground == PICTURESEAM)};
+            FillSurface(s, &top, c);
+            CopySurface(s, 0, 0, pictures[BACKDROP], {0, -scene.split, WIDTH, HEIGHT - scene.split}, false);
+            break;
+        }
+        case SMALLPICTURE:
+            CopySurface(s, 0, 0, pictures[SPRITE], all, false);
+            break;
         case GROUNDS:
             break;
         }
@@ -341,8 +382,23 @@ protected:
             CopySurface(s, it.rect.left, it.rect.top, s, it.source, it.keyed);
             break;
         case WRITE:
+        case OUTSIDE:
         case KINDS:
             break;
+        }
+    }
+
+    // Writes rect of both surfaces through their pixels, as a caller that draws by itself does: the
+    // journaled surface's pending drawing (within a frame) drawn first.
+    void WriteOutside(const PixelRect& rect, const uint32_t colour, const bool withinframe)
+    {
+        if (withinframe)
+            SettleSurface(journaled);
+        for (SysSurface* const s : {plain, journaled}) {
+            TouchSurface(s);
+            for (int32_t y = std::max(rect.top, 0); y < std::min<int32_t>(rect.bottom, HEIGHT); y++)
+                for (int32_t x = std::max(rect.left, 0); x < std::min<int32_t>(rect.right, WIDTH); x++)
+                    s->pixels[y * WIDTH + x] = colour ^ (uint32_t)(x * 0x030507);
         }
     }
 
@@ -361,7 +417,6 @@ protected:
     void Frame(const Scene& scene, const int32_t seed, const int32_t frame)
     {
         SCOPED_TRACE(testing::Message() << "seed " << seed << ", frame " << frame);
-        const std::vector<uint32_t> shown(journaled->pixels, journaled->pixels + WIDTH * HEIGHT);
         Ground(plain, scene);
         Ground(journaled, scene);
         std::vector<uint32_t> plainreads, journaledreads;
@@ -370,6 +425,10 @@ protected:
             const Item* const before = i > 0 ? &scene.items[i - 1] : nullptr;
             if (it.kind == WRITE) {
                 Write(it);
+                continue;
+            }
+            if (it.kind == OUTSIDE) {
+                WriteOutside(it.rect, it.colour, true);
                 continue;
             }
             DrawItem(plain, plaindc, it, before, &keptplain, &plainreads);
@@ -384,13 +443,11 @@ protected:
         ASSERT_LE(0, from);
         ASSERT_LE(from, to);
         ASSERT_LE(to, HEIGHT);
-        for (int32_t y = 0; y < HEIGHT; y++) {
-            if (y < from || y >= to) {
-                ASSERT_TRUE(std::equal(shown.begin() + y * WIDTH, shown.begin() + (y + 1) * WIDTH,
-                                       journaled->pixels + y * WIDTH))
-                    << "row " << y << " changed outside the band " << from << ".." << to;
-            }
-        }
+        // The screen is given the band alone, as the window is.
+        std::copy(journaled->pixels + from * WIDTH, journaled->pixels + to * WIDTH, screen.begin() + from * WIDTH);
+        for (int32_t y = 0; y < HEIGHT; y++)
+            ASSERT_TRUE(std::equal(screen.begin() + y * WIDTH, screen.begin() + (y + 1) * WIDTH, plain->pixels + y * WIDTH))
+                << "row " << y << " of the screen is not the frame's; the band was " << from << ".." << to;
     }
 
     GdiFont* fonts[2] = {};
@@ -402,6 +459,7 @@ protected:
     GdiDC* journaleddc = nullptr;
     GdiDC* plaindc = nullptr;
     std::vector<uint32_t> keptjournaled, keptplain;
+    std::vector<uint32_t> screen = std::vector<uint32_t>(WIDTH * HEIGHT);
 };
 
 TEST_F(JournalRandomTest, EveryFrameEndsAsDrawnAtOnceAndChangesOnlyInItsBand)
@@ -412,13 +470,21 @@ TEST_F(JournalRandomTest, EveryFrameEndsAsDrawnAtOnceAndChangesOnlyInItsBand)
         for (int32_t i = 0; i < 10; i++)
             scene.items.push_back(NewItem(d, scene.items));
         for (int32_t frame = 0; frame < FRAMES; frame++) {
-            // One frame in eight reads, writes or copies from the surface somewhere among its drawings.
+            // One frame in eight reads, writes or copies from the surface somewhere among its drawings;
+            // now and then one draws nothing at all.
             Scene drawn = scene;
             if (d.OneIn(8))
                 drawn.items.insert(drawn.items.begin() + d.Roll((int32_t)drawn.items.size() + 1), RandomItem(d, true));
+            if (d.OneIn(10)) {
+                drawn.ground = NOGROUND;
+                drawn.items.clear();
+            }
             Frame(drawn, seed, frame);
             if (HasFatalFailure())
                 return;
+            // Now and then the surface is written outside the journal between two frames.
+            if (d.OneIn(6))
+                WriteOutside(RandomRect(d, 60), palette[d.Roll((int32_t)std::size(palette))], false);
             // Some frames are drawn again as they were; the others change in a few ways, and now and
             // then a picture is written between two frames.
             if (d.OneIn(4))

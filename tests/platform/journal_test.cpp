@@ -174,6 +174,28 @@ TEST_F(JournalTest, AFrameThatDoesNotCoverTheSurfaceFirstIsDrawnWholeEveryTime)
     }
 }
 
+// A copy sets only what its picture holds of the rectangle asked: a frame that begins with a copy of a
+// picture half the surface's height, asked for the whole surface, has not set the lower half, and the
+// darkening over all of it darkens that half again each frame.
+TEST_F(JournalTest, ACopyFromAPictureSmallerThanItsRectangleDoesNotCoverTheSurface)
+{
+    SysSurface* const half = CreateSysSurface(WIDTH, HEIGHT / 2, 0);
+    FillSurface(half, nullptr, 0x80C040);
+    for (SysSurface* const s : {plain, journaled})
+        FillSurface(s, nullptr, 0xF0F0F0);
+    for (int n = 0; n < 3; n++) {
+        for (SysSurface* const s : {plain, journaled}) {
+            CopySurface(s, 0, 0, half, {0, 0, WIDTH, HEIGHT}, false);
+            DarkenSurface(s, {0, 0, WIDTH, HEIGHT});
+        }
+        int32_t from = -1;
+        int32_t to = -1;
+        EXPECT_TRUE(EndJournalFrame(journaled, &from, &to));
+        EXPECT_TRUE(SamePixels()) << "frame " << n;
+    }
+    DestroySysSurface(half);
+}
+
 TEST_F(JournalTest, ReadingTheSurfaceOrWritingAPictureItDrawsFromDrawsWhatIsPendingFirst)
 {
     const Scene scene;

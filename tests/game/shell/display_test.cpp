@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "game/shell/surface.h"
@@ -75,11 +76,14 @@ TEST_F(DisplayTest, FlipShowsTheBackBufferAndKeepsIt)
     EXPECT_EQ(width, SCREENWIDTH);
     EXPECT_EQ(height, SCREENHEIGHT);
     EXPECT_EQ(shown[0], 0x123456u);
-    EXPECT_EQ(display.primary->pixels[SCREENWIDTH * SCREENHEIGHT - 1], 0x654321u) << "the front buffer holds the frame";
+    SysSurface* const front = CreateSysSurface(SCREENWIDTH, SCREENHEIGHT, 0);
+    ASSERT_FALSE(CopyShownFrame(front));
+    EXPECT_EQ(front->pixels[SCREENWIDTH * SCREENHEIGHT - 1], 0x654321u) << "the front buffer holds the frame";
     EXPECT_EQ(backbuffer->pixels[0], 0x123456u) << "the back buffer keeps its contents";
     EXPECT_FALSE(ClearBackBuffer());
     EXPECT_EQ(backbuffer->pixels[0], 0u);
-    EXPECT_EQ(display.primary->pixels[0], 0x123456u);
+    ASSERT_FALSE(CopyShownFrame(front));
+    EXPECT_EQ(front->pixels[0], 0x123456u);
 
     // Flips that change some rows, and one that changes nothing: the front buffer is the frame each time.
     for (const int changed : {0, 100, 400, -1}) {
@@ -89,10 +93,10 @@ TEST_F(DisplayTest, FlipShowsTheBackBufferAndKeepsIt)
         }
         FlipScreen();
         const size_t count = (size_t)SCREENWIDTH * SCREENHEIGHT;
-        const std::vector<uint32_t> front(display.primary->pixels, display.primary->pixels + count);
-        const std::vector<uint32_t> back(backbuffer->pixels, backbuffer->pixels + count);
-        EXPECT_TRUE(front == back) << "after a change at row " << changed;
+        ASSERT_FALSE(CopyShownFrame(front));
+        EXPECT_TRUE(std::equal(front->pixels, front->pixels + count, backbuffer->pixels)) << "after a change at row " << changed;
     }
+    DestroySysSurface(front);
 }
 
 TEST_F(DisplayTest, DrawSurfaceIsKeyedAndClipped)
