@@ -8,7 +8,6 @@
 #
 #   close_repeat.sh <game directory built> <gorvpack> <installer's head manifest> <updater runs> <installer runs>
 set -u
-. "$(dirname "$0")/webserver.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 dist=$1
 gorvpack=$2
@@ -19,35 +18,12 @@ work=$(mktemp -d)
 server=
 busy=
 trap 'kill $server $busy 2>/dev/null; rm -rf "$work"' EXIT
-mkdir -p "$work/game" "$work/outside" "$work/site/download/files/gorvanel" "$work/setup" "$work/config"
-site=$work/site/download/files/gorvanel
-
-# The updater's game directory at 1.0.0.0, its Music folder a link to a folder outside; the server
-# offers 1.0.1.0 with a song for that folder.
-version_module() {  # version_module <out> <third part of the version>
-    printf '63210\t1\n63211\t0\n63212\t%s\n63213\t0\n' "$2" > "$work/v.txt"
-    echo "strings v.txt" > "$work/v.manifest"
-    "$gorvpack" "$work/v.manifest" "$1" || exit 2
-}
-cp "$dist/update" "$dist/Font.ttf" "$work/game/"
-version_module "$work/game/Tessarine.dll" 0
-printf '#!/bin/sh\necho "game A"\n' > "$work/game/Gorvanel"
-chmod 755 "$work/game/Gorvanel"
-ln -s "$work/outside" "$work/game/Music"
-printf 'MThd' > "$site/PKG.000"
-version_module "$site/PKG.001" 1
-printf 'GORV_MRV_DATA\nGorvanel\nB\n1\n0\n1\n0\n2\nMusic/x.mid\n%s\nTessarine.dll\n%s\n' \
-    "$(wc -c < "$site/PKG.000")" "$(wc -c < "$site/PKG.001")" > "$site/__download.txt"
-python3 -u -m http.server --bind 127.0.0.1 --directory "$work/site" 0 > "$work/server.log" 2>&1 &
-server=$!
-use_server "$work/server.log"
-
+mkdir -p "$work/config"
+. "$here/boxsetup.sh"
+refusing_updater "$dist" "$gorvpack"
 # The installer with a package whose default directory is a folder of the system: Install, then
 # Install on the directory screen, is refused before anything is written.
-sed 's|^text RCDATA DEFDIR .*|text RCDATA DEFDIR /usr/games/Gorvanel/|' "$head" > "$work/head.manifest"
-grep -q "DEFDIR /usr/games/Gorvanel/" "$work/head.manifest" || { echo "the head manifest names no DEFDIR"; exit 2; }
-"$gorvpack" "$work/head.manifest" "$work/setup/INSTALL.DLL" || exit 2
-cp "$dist/installer" "$dist/Font.ttf" "$work/setup/"
+installer_folder "$dist" "$gorvpack" "$head" /usr/games/Gorvanel/ "$work/setup"
 export XDG_CONFIG_HOME="$work/config"
 
 for i in $(seq "$(nproc)"); do
