@@ -25,7 +25,7 @@ done
 printf '[Gorvanel Preferences]\n\nmusic=0\nsound=0\ngrid=0\nminimap=1\n' > "$work/player/gorvanel.ini"
 
 "$here/withx.sh" 800x600x24 sh -c '
-    work=$1; here=$2
+    work=$1; here=$2; dist=$3
     . "$here/waits.sh"
     pid=
     # The viewable top-level windows of that name that do not cover the screen (the game window does).
@@ -67,13 +67,13 @@ printf '[Gorvanel Preferences]\n\nmusic=0\nsound=0\ngrid=0\nminimap=1\n' > "$wor
     }
     # run <kind> <folder> <program> <its window> <buttons to the box, x,y each> <box name> [<env>...]
     run() {
-        kind=$1; folder=$2; name=$3; window=$4; buttons=$5; box=$6
+        kind=$1; folder=$2; program=$3; name=$(basename "$3"); window=$4; buttons=$5; box=$6
         shift 6
         for how in TERM KILL; do
             cd "$folder" || exit 2
             rm -f ctl/replies
             [ ! -d ctl ] || echo "box Checking that a box ends." > ctl/commands
-            env "$@" setsid ./$name > "$work/out.txt" 2>&1 &
+            env "$@" setsid "$program" > "$work/out.txt" 2>&1 &
             pid=$!
             clicks=0
             await 180 "the box \"$box\"" boxed || fail "no box"
@@ -95,9 +95,9 @@ printf '[Gorvanel Preferences]\n\nmusic=0\nsound=0\ngrid=0\nminimap=1\n' > "$wor
             await 30 "the box to go with its program" test -z "$(boxes "$box")" || fail "its box stayed"
         done
     }
-    run "the start-up failure" "$work/empty" Gorvanel Gorvanel "" Gorvanel
-    run "the notice" "$work/player" Gorvanel Gorvanel "" Gorvanel GORVANEL_CONTROL="$work/player/ctl"
-    run "the updater'\''s error box" "$work/game" update "Gorvanel Update" "200,167" Error
-    run "the installer'\''s question" "$work/setup" installer "Gorvanel Setup" "200,220 300,295" "License Agreement"
+    run "the start-up failure" "$work/empty" "$dist/Gorvanel" Gorvanel "" Gorvanel
+    run "the notice" "$work/player" ./Gorvanel Gorvanel "" Gorvanel GORVANEL_CONTROL="$work/player/ctl"
+    run "the updater'\''s error box" "$work/game" ./update "Gorvanel Update" "200,167" Error
+    run "the installer'\''s question" "$work/setup" ./installer "Gorvanel Setup" "200,220 300,295" "License Agreement"
     echo "every box ended with its program, and a program killed hard left nothing behind"
-' sh "$work" "$here"
+' sh "$work" "$here" "$dist"
