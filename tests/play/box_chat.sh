@@ -9,15 +9,9 @@
 set -u
 dist=$(cd "$1" && pwd)
 mkdir -p "$2"; out=$(cd "$2" && pwd)
-work=$(mktemp -d)
-pids=""
-cleanup() {
-    for pid in $pids; do kill -9 "$pid" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/players.sh"
+scratch
 setup host
 setup ann
 setup bob
