@@ -34,8 +34,16 @@ done
 "$here/withx.sh" 800x600x24 sh -c '
     updates=$1; installs=$2; work=$3; here=$4
     pid=
-    windows() { xwininfo -root -children | sed -n "s/^ *\(0x[0-9a-f]*\) \"$1\".*/\1/p"; }
     . "$here/waits.sh"
+    # One helper answers every question to the X server and sends the closes (tests/play/wmclose.py):
+    # on a busy machine each start of a program costs a good part of a second, and a run looks many
+    # times. ask <request> sets said to its answer.
+    mkfifo "$work/x.in" "$work/x.out"
+    python3 "$here/wmclose.py" --serve < "$work/x.in" > "$work/x.out" &
+    exec 3> "$work/x.in" 4< "$work/x.out"
+    ask() { echo "$*" >&3 && read -r said <&4; }
+    # first <name>: found is the first viewable top-level window of that name, or empty.
+    first() { ask find "$1"; found=${said%% *}; [ "$found" != none ] || found=; }
     # step <seconds> <what> <command> [<argument>...]: a wait of the run, which ends the test when in vain
     # and names the windows still standing.
     step() {
@@ -46,34 +54,52 @@ done
         xwininfo -root -children | sed -n "s/^ *0x[0-9a-f]* \"\([^\"]*\)\".*/  \1/p"
         kill $pid 2>/dev/null; exit 1
     }
-    shown() { win=$(windows "$1" | head -n 1); [ -n "$win" ] && xwininfo -id "$win" | grep -q IsViewable; }
-    # The buttons are clicked again every two seconds until the box comes: a click before the window
-    # reads the mouse does nothing.
+    shown() { first "$1"; win=$found; [ -n "$win" ]; }
+    # The buttons are clicked again every four seconds by the clock until the box comes: a click before
+    # the window reads the mouse does nothing, and one while the box is on its way would bring a second
+    # box after it. (Counted in looks, the four seconds grew to sixteen on a busy machine.)
     boxed() {
-        box=$(windows Error | head -n 1)
-        [ -n "$box" ] && xwininfo -id "$box" | grep -q IsViewable && return 0
-        if [ $((clicks % 20)) -eq 0 ]; then
+        first Error
+        box=$found
+        [ -n "$box" ] && return 0
+        if [ "$(hundredths)" -ge "$nextclick" ]; then
             for at in $buttons; do xdotool mousemove --window "$win" ${at%,*} ${at#*,} click 1; done
+            nextclick=$(( $(hundredths) + 400 ))
         fi
-        clicks=$((clicks + 1))
         return 1
     }
-    gone() { ! xwininfo -id "$1" >/dev/null 2>&1 || ! viewable "$1"; }
+    gone() { ask gone "$1"; [ "$said" = yes ]; }
+    holds_keyboard() { ask focus; [ $((said)) -eq $(($1)) ]; }
+    # The box takes the keyboard as it opens (nobody else gives it without a window manager); Return
+    # then closes it. A Return that did nothing in 10 s is pressed again, three in all.
+    answer() {
+        local n
+        n=0
+        while [ $n -lt 3 ]; do
+            n=$((n + 1))
+            gone "$1" && return 0
+            await 10 "the box to hold the keyboard" holds_keyboard "$1" 2>/dev/null || continue
+            xdotool key Return
+            await 10 "the box to close" gone "$1" 2>/dev/null && return 0
+        done
+        gone "$1"
+    }
     # The server may list the windows of the run before a while after its program ended: a close sent to
     # one of them would reach nobody.
-    cleared() { [ -z "$(windows "$1")" ] && [ -z "$(windows Error)" ]; }
+    cleared() { first "$1" && [ -z "$found" ] && first Error && [ -z "$found" ]; }
     # run <program> <its folder> <window name> <buttons to the box, x,y each>: one run, closed after its box.
     run() {
         program=$1; buttons=$4
+        began=$(hundredths)
         cd "$2" || exit 2
         step 60 "the windows of the run before to go" cleared "$3"
         ./$program > "$work/out.txt" 2>&1 &
         pid=$!
         step 60 "the window \"$3\"" shown "$3"
-        clicks=0
+        nextclick=0
         step 60 "the error box" boxed
-        press "$box" Return "the error box to close" gone "$box" || { echo "$program, run $round: the error box stayed"; kill $pid; exit 1; }
-        python3 "$here/wmclose.py" "$win" || { echo "$program, run $round: the close was not sent"; kill $pid; exit 1; }
+        answer "$box" || { echo "$program, run $round: the error box stayed"; kill $pid; exit 1; }
+        ask close "$win"; [ "$said" = sent ] || { echo "$program, run $round: the close was not sent"; kill $pid; exit 1; }
         if ! await 60 "the $program to end after its window was closed" ended $pid; then
             # What it was doing instead, for whoever mends it.
             echo "$program, run $round: waited a minute in vain for the program to end; it said:"
@@ -89,6 +115,7 @@ done
             cat "$work/out.txt"
             exit 1
         fi
+        echo "$program, run $round: $(( $(hundredths) - began ))0 ms"
     }
     for round in $(seq "$updates"); do
         rm -f "$work/game/update.log"
