@@ -55,16 +55,18 @@ done
         kill $pid 2>/dev/null; exit 1
     }
     shown() { first "$1"; win=$found; [ -n "$win" ]; }
-    # The buttons are clicked again every four seconds by the clock until the box comes: a click before
-    # the window reads the mouse does nothing, and one while the box is on its way would bring a second
-    # box after it. (Counted in looks, the four seconds grew to sixteen on a busy machine.)
+    # The buttons are clicked again by the clock until the box comes: a click before the window reads
+    # the mouse does nothing, and one while the box is on its way would bring a second box after it. An
+    # update taken begins its log, so the updater is clicked again each second until it has one; the
+    # installer shows nothing of a click taken before its box, and is clicked again each four seconds.
+    # (Counted in looks, four seconds grew to sixteen on a busy machine.)
     boxed() {
         first Error
         box=$found
         [ -n "$box" ] && return 0
-        if [ "$(hundredths)" -ge "$nextclick" ]; then
+        if [ "$(hundredths)" -ge "$nextclick" ] && [ ! -e "$taken" ]; then
             for at in $buttons; do xdotool mousemove --window "$win" ${at%,*} ${at#*,} click 1; done
-            nextclick=$(( $(hundredths) + 400 ))
+            nextclick=$(( $(hundredths) + again ))
         fi
         return 1
     }
@@ -87,9 +89,10 @@ done
     # The server may list the windows of the run before a while after its program ended: a close sent to
     # one of them would reach nobody.
     cleared() { first "$1" && [ -z "$found" ] && first Error && [ -z "$found" ]; }
-    # run <program> <its folder> <window name> <buttons to the box, x,y each>: one run, closed after its box.
+    # run <program> <its folder> <window name> <buttons to the box, x,y each> <hundredths between clicks>
+    #     [<the file a click taken makes>]: one run, closed after its box.
     run() {
-        program=$1; buttons=$4
+        program=$1; buttons=$4; again=$5; taken=${6:-/nonexistent}
         began=$(hundredths)
         cd "$2" || exit 2
         step 60 "the windows of the run before to go" cleared "$3"
@@ -119,12 +122,12 @@ done
     }
     for round in $(seq "$updates"); do
         rm -f "$work/game/update.log"
-        run update "$work/game" "Gorvanel Update" "200,167"
+        run update "$work/game" "Gorvanel Update" "200,167" 100 "$work/game/update.log"
         grep -q "Music" "$work/game/update.log" || { echo "run $round: the updater did not refuse the link"; cat "$work/game/update.log"; exit 1; }
         [ -z "$(ls -A "$work/outside")" ] || { echo "run $round: the updater wrote through the link"; exit 1; }
     done
     for round in $(seq "$installs"); do
-        run installer "$work/setup" "Gorvanel Setup" "200,220 300,295"
+        run installer "$work/setup" "Gorvanel Setup" "200,220 300,295" 400
     done
     echo "the updater ($updates runs) and the installer ($installs runs) each ended cleanly after their error box"
 ' sh "$updates" "$installs" "$work" "$here"
