@@ -59,7 +59,8 @@ void DrawIcon(GdiDC* dc, const PixelRect& r, BoxIcon icon, GdiFont* font)
     const double radius = (r.right - r.left) / 2.0 - 0.5;
     for (int i = 0; i < 24; i++) {
         const double angle = i * 2 * M_PI / 24;
-        points[i] = {(int32_t)std::lround(cx + radius * std::cos(angle)), (int32_t)std::lround(cy + radius * std::sin(angle))};
+        points[i] = {(int32_t)std::lround(cx + radius * std::cos(angle)),
+                     (int32_t)std::lround(cy + radius * std::sin(angle))};
     }
     GdiBrush* const brush = MakeBrush(colour);
     GdiPen* const pen = MakePen(PEN_SOLID, 1, MakeColour(0xD4, 0xA8, 0x48));
@@ -119,7 +120,8 @@ bool LayOutBox(BoxPicture* box, const char* text, BoxIcon icon, BoxButtons butto
     // A text shorter than the icon stands level with its middle.
     const int texttop = textheight < ICON ? top + (ICON - textheight) / 2 : top;
     const int buttontop = box->height - MARGIN - buttonheight;
-    box->textrect = {MARGIN + ICON + ICONGAP, texttop, box->width - MARGIN, std::min(texttop + textheight, buttontop - 4)};
+    box->textrect = {MARGIN + ICON + ICONGAP, texttop, box->width - MARGIN,
+                     std::min(texttop + textheight, buttontop - 4)};
     const int left = (box->width - row) / 2;
     for (int i = 0; i < box->count; i++) {
         const int x = left + i * (buttonwidth + BUTTONGAP);

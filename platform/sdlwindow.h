@@ -42,6 +42,7 @@ SDL_Window* BoxWindow();            // the box up now, or null
 void RouteBoxEvent(const SDL_Event& e); // an event of a box's window, to the box (a closed box's go nowhere)
 void NoteQuitForBox();              // the program was asked to end: a question up is answered as by Esc
 void CloseBoxes();                  // the program's window or the back end goes: so does any box
-int SdlMessageBox(const char* caption, const char* text, int icon, int buttons); // waits for the BoxAnswer; -1 when none is shown
+// Waits for the answer of a box (CP1252 texts, a BoxIcon and BoxButtons): the BoxAnswer; -1 when none is shown.
+int SdlMessageBox(const char* caption, const char* text, int icon, int buttons);
 bool SdlShowNotice(const char* caption, const char* text); // opens a notice and returns; true when none is shown
 bool SdlNoticeOpen();               // a notice is up
