@@ -17,8 +17,10 @@ struct BackendOps {
     bool (*framedue)();                                     // a present now would not wait for its slot
     void (*pump)();                                         // turns pending events into queued messages
     void (*wait)(int timeoutms);                            // waits up to timeoutms for an event; may return early
-    // UTF-8 texts, a BoxIcon and BoxButtons (platform/dialog.h); the BoxAnswer, or -1 when nothing was shown.
+    // CP1252 texts, a BoxIcon and BoxButtons (platform/dialog.h); waits for the BoxAnswer, or -1 when nothing was shown.
     int (*messagebox)(const char* caption, const char* text, int icon, int buttons);
+    bool (*notice)(const char* caption, const char* text);  // a box left up beside the window (CP1252); true when none is shown
+    bool (*noticeopen)();                                   // a notice is up
     bool (*opensmall)(const char* caption, int width, int height, bool framed); // a small window, with a title bar or none; true on failure
     void (*wake)();                                         // ends a wait from another thread
     const uint32_t* (*shownframe)(int* width, int* height); // the frame the window shows (null, 0 x 0 when none)

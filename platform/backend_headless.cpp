@@ -134,6 +134,16 @@ int HeadlessMessageBox(const char*, const char*, int, int)
     return -1;
 }
 
+bool HeadlessNotice(const char*, const char*)
+{
+    return true;
+}
+
+bool HeadlessNoticeOpen()
+{
+    return false;
+}
+
 bool HeadlessOpenSmall(const char* caption, int, int, bool framed)
 {
     smallcaption = caption ? caption : "";
@@ -149,8 +159,8 @@ void HeadlessWake()
 
 const BackendOps headlessbackend = {
     HeadlessStart, HeadlessStop,     HeadlessOpenWindow, HeadlessCloseWindow, HeadlessPresent, HeadlessRepeat,
-    HeadlessFrameDue, HeadlessPump, HeadlessWait,      HeadlessMessageBox,  HeadlessOpenSmall, HeadlessWake,
-    LastPresentedFrame,
+    HeadlessFrameDue, HeadlessPump, HeadlessWait,      HeadlessMessageBox,  HeadlessNotice,    HeadlessNoticeOpen,
+    HeadlessOpenSmall, HeadlessWake, LastPresentedFrame,
 };
 
 bool HeadlessSmallWindowFramed(std::string* caption)

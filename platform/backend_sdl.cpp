@@ -27,7 +27,7 @@ bool SdlStart()
     // Closing the window is the game's decision (SYS_CLOSE), not a second quit event.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The game scales the frame itself (platform/fit.h); what the renderer still scales, the last
-    // frame shown again after a message box, is scaled sharp too: nearest pixel, never blurred.
+    // frame shown again, is scaled sharp too: nearest pixel, never blurred.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // One streamed texture copied to the window is all the drawing there is: SDL's software renderer
     // onto the window system's own framebuffer (on X11 shared memory, not a GL texture) shows it sooner
@@ -46,6 +46,7 @@ bool SdlStart()
 
 void SdlStop()
 {
+    CloseBoxes();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
         SDL_Quit();
@@ -53,6 +54,7 @@ void SdlStop()
 
 void SdlCloseWindow()
 {
+    CloseBoxes();
     ForgetFrame();
     if (sdlrenderer)
         SDL_DestroyRenderer(sdlrenderer);
@@ -132,5 +134,6 @@ bool SdlOpenSmall(const char* caption, int width, int height, bool framed)
 
 const BackendOps sdlbackend = {
     SdlStart, SdlStop,       SdlOpenWindow, SdlCloseWindow, SdlPresent, SdlPace, SdlFrameDue,
-    SdlPump,  SdlWait,       SdlMessageBox, SdlOpenSmall,   SdlWake,       SdlShownFrame,
+    SdlPump,  SdlWait,       SdlMessageBox, SdlShowNotice,  SdlNoticeOpen, SdlOpenSmall,
+    SdlWake,  SdlShownFrame,
 };

@@ -14,6 +14,31 @@ namespace {
 MessageBoxHook messageboxhook = nullptr;
 AskBoxHook askboxhook = nullptr;
 
+void TellOnStderr(const char* caption, const char* text)
+{
+    fprintf(stderr, "%s: %s\n", Cp1252ToUtf8(caption).c_str(), Cp1252ToUtf8(text).c_str());
+}
+
+// A box a test's hook takes instead of the screen; true when one did, with its answer.
+bool Hooked(const char* caption, const char* text, BoxIcon icon, BoxButtons buttons, BoxAnswer* answer)
+{
+    if (askboxhook) {
+        *answer = askboxhook(caption, text, icon, buttons);
+        return true;
+    }
+    *answer = buttons == BOXBUTTONS_YESNO ? BOXANSWER_NO : BOXANSWER_OK;
+    if (messageboxhook) {
+        messageboxhook(caption, text);
+        return true;
+    }
+    return false;
+}
+
+bool SdlRunning()
+{
+    return PlatformRunning() && PlatformBackend() == BACKEND_SDL;
+}
+
 } // namespace
 
 std::string WrapBoxText(const std::string& text)
@@ -54,28 +79,35 @@ void ShowMessageBox(const char* caption, const char* text)
 
 BoxAnswer AskMessageBox(const char* caption, const char* text, BoxIcon icon, BoxButtons buttons)
 {
-    if (!caption)
-        caption = "";
-    if (!text)
-        text = "";
-    if (askboxhook)
-        return askboxhook(caption, text, icon, buttons);
-    const BoxAnswer unanswered = buttons == BOXBUTTONS_YESNO ? BOXANSWER_NO : BOXANSWER_OK;
-    if (messageboxhook) {
-        messageboxhook(caption, text);
-        return unanswered;
+    caption = caption ? caption : "";
+    text = text ? text : "";
+    BoxAnswer answer;
+    if (Hooked(caption, text, icon, buttons, &answer))
+        return answer;
+    if (SdlRunning()) {
+        const int shown = sdlbackend.messagebox(caption, text, icon, buttons);
+        if (shown >= 0)
+            return (BoxAnswer)shown;
     }
-    const std::string caption8 = Cp1252ToUtf8(caption);
-    const std::string text8 = Cp1252ToUtf8(text);
-    if (PlatformRunning() && PlatformBackend() == BACKEND_SDL) {
-        // The system's box is as wide as its longest line: it must fit the smallest screen.
-        const std::string lines8 = Cp1252ToUtf8(WrapBoxText(text));
-        const int answer = sdlbackend.messagebox(caption8.c_str(), lines8.c_str(), icon, buttons);
-        if (answer >= 0)
-            return (BoxAnswer)answer;
-    }
-    fprintf(stderr, "%s: %s\n", caption8.c_str(), text8.c_str());
-    return unanswered;
+    TellOnStderr(caption, text);
+    return answer;
+}
+
+void ShowNoticeBox(const char* caption, const char* text)
+{
+    caption = caption ? caption : "";
+    text = text ? text : "";
+    BoxAnswer answer;
+    if (Hooked(caption, text, BOXICON_INFORMATION, BOXBUTTONS_OK, &answer))
+        return;
+    if (SdlRunning() && !sdlbackend.notice(caption, text))
+        return;
+    TellOnStderr(caption, text);
+}
+
+bool NoticeBoxOpen()
+{
+    return SdlRunning() && sdlbackend.noticeopen();
 }
 
 void SetMessageBoxHook(MessageBoxHook hook)

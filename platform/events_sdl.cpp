@@ -76,6 +76,22 @@ void ToFrame(SDL_Event* e)
 
 } // namespace
 
+Uint32 EventWindow(const SDL_Event& e)
+{
+    switch (e.type) {
+    case SDL_WINDOWEVENT: return e.window.windowID;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return e.key.windowID;
+    case SDL_TEXTEDITING: return e.edit.windowID;
+    case SDL_TEXTINPUT: return e.text.windowID;
+    case SDL_MOUSEMOTION: return e.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return e.button.windowID;
+    case SDL_MOUSEWHEEL: return e.wheel.windowID;
+    default: return 0;
+    }
+}
+
 void SdlPump()
 {
     // The display is asked for what it sent at most once a millisecond: a pass reads the keyboard and
@@ -88,6 +104,11 @@ void SdlPump()
     }
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        // Another window's events are a message box's: its keys and clicks never reach the game.
+        if (const Uint32 window = EventWindow(e); window && window != (sdlwindow ? SDL_GetWindowID(sdlwindow) : 0)) {
+            RouteBoxEvent(e);
+            continue;
+        }
         if (HoldFocus(e))
             continue;
         ToFrame(&e);
@@ -107,6 +128,7 @@ void SdlPump()
             TranslateWindowEvent(e.window);
             break;
         case SDL_QUIT:
+            NoteQuitForBox();
             PostSysMessage(SYS_CLOSE, 0, 0);
             break;
         case SDL_TEXTINPUT:

@@ -162,12 +162,11 @@ void SizeFace(GdiFont* const font, const int32_t height)
     font->descent = (int32_t)std::lround(windescent * em / units);
 }
 
-GdiFont* OpenFont(const int32_t height, const char* const face)
+// A font of face index of the file at path; null when it cannot be read.
+GdiFont* OpenFontAt(const int32_t height, const std::string& path, const int32_t index)
 {
     FT_Library lib = Library();
-    std::string path;
-    int32_t index = 0;
-    if (!lib || !FindFace(face ? face : "", &path, &index))
+    if (!lib)
         return nullptr;
     auto font = std::make_unique<GdiFont>();
     if (FT_New_Face(lib, path.c_str(), index, &font->face)) {
@@ -181,6 +180,15 @@ GdiFont* OpenFont(const int32_t height, const char* const face)
         r = false;
     SizeFace(font.get(), height);
     return font.release();
+}
+
+GdiFont* OpenFont(const int32_t height, const char* const face)
+{
+    std::string path;
+    int32_t index = 0;
+    if (!Library() || !FindFace(face ? face : "", &path, &index))
+        return nullptr;
+    return OpenFontAt(height, path, index);
 }
 
 } // namespace
@@ -232,6 +240,16 @@ GdiFont* MakeFont(const int32_t height, const char* const face)
     if (GdiCreationFails(GDIOBJECT_FONT))
         return nullptr;
     return OpenFont(height, face);
+}
+
+GdiFont* MakeFontOfFile(const int32_t height, const char* const file)
+{
+    if (!file || GdiCreationFails(GDIOBJECT_FONT))
+        return nullptr;
+    // A missing file is no error to log: the caller has another font to fall back on.
+    if (!FileExists(file))
+        return nullptr;
+    return OpenFontAt(height, ResolvePath(file), 0);
 }
 
 void FreeFont(GdiFont* const font)

@@ -14,6 +14,9 @@ void ClearFontAliases();                                // forgets every alias
 // A font of the face: a negative height is the em size in pixels, a positive one the cell height
 // (ascent + descent). Null on failure.
 GdiFont* MakeFont(int32_t height, const char* face);
+// A font of a font file's first face (a Windows-style name) without adding the file; null when it
+// cannot be read.
+GdiFont* MakeFontOfFile(int32_t height, const char* file);
 void FreeFont(GdiFont* font);                           // null is allowed
 const char* FontFamily(const GdiFont* font);            // the family actually used
 const char* FontFilePath(const GdiFont* font);          // the file it was read from

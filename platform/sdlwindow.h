@@ -1,7 +1,7 @@
 // The SDL back end's window, shared by its files (internal to platform/): the window and its renderer
 // in backend_sdl.cpp, how the frame is fitted and shown in frame_sdl.cpp, where the pointer stands in
 // pointer_sdl.cpp, its keyboard focus in focus_sdl.cpp, the events in events_sdl.cpp, the wait in
-// wait_sdl.cpp and the message box in box_sdl.cpp.
+// wait_sdl.cpp and the message box in box_sdl.cpp (drawn by boxpicture.cpp).
 #pragma once
 #include <SDL.h>
 
@@ -36,8 +36,18 @@ void FindPointer();                 // the game's pointer is put where the windo
 // had no focus, which is dropped.
 bool HoldFocus(const SDL_Event& e);
 
-// Events, the wait and the box (events_sdl.cpp, wait_sdl.cpp, box_sdl.cpp).
-void SdlPump();                     // turns pending events into queued messages
+// Events and the wait (events_sdl.cpp, wait_sdl.cpp).
+void SdlPump();                     // turns pending events into queued messages, a box's into its answer
 void SdlWait(int timeoutms);        // sleeps on the display's connection and the wake
 void SdlWake();                     // ends a wait, from any thread
-int SdlMessageBox(const char* caption, const char* text, int icon, int buttons); // the BoxAnswer, or -1
+Uint32 EventWindow(const SDL_Event& e); // the window an event is for; 0 for none (a quit)
+
+// The message box, a window of its own (box_sdl.cpp).
+SDL_Window* BoxWindow();            // the box up now, or null
+void RouteBoxEvent(const SDL_Event& e); // an event of a box's window, to the box (a closed box's go nowhere)
+void NoteQuitForBox();              // the program was asked to end: a question up is answered as by Esc
+void CloseBoxes();                  // the program's window or the back end goes: so does any box
+// Waits for the answer of a box (CP1252 texts, a BoxIcon and BoxButtons): the BoxAnswer; -1 when none is shown.
+int SdlMessageBox(const char* caption, const char* text, int icon, int buttons);
+bool SdlShowNotice(const char* caption, const char* text); // opens a notice and returns; true when none is shown
+bool SdlNoticeOpen();               // a notice is up

@@ -19,7 +19,9 @@ int DisplayConnection()
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (sdlwindow && SDL_GetWindowWMInfo(sdlwindow, &info) && info.subsystem == SDL_SYSWM_X11)
+    // Every window of the program shares the one connection: a message box's tells it without the other.
+    SDL_Window* const window = sdlwindow ? sdlwindow : BoxWindow();
+    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
         return ConnectionNumber(info.info.x11.display);
 #endif
     return -1;

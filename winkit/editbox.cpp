@@ -6,7 +6,7 @@
 #include "platform/gdi.h"
 #include "winkit/controls.h"
 #include "winkit/smallwindow.h"
-#include "winkit/theme.h"
+#include "platform/theme.h"
 
 namespace {
 

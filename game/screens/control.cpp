@@ -34,6 +34,7 @@ struct Channel {
     std::deque<std::string> waiting;    // read, not yet run
     int32_t cursorx = 400, cursory = 300;   // where the scripted mouse has put the cursor
     int32_t framesuntil = -1;           // a "wait frames" under way: the frame count it waits for
+    std::vector<std::string> boxes;     // the texts of "box" commands whose box is still up
 };
 
 Channel channel;
@@ -163,11 +164,11 @@ bool RunCommand(const std::string& line)
         std::getline(args >> std::ws, rest);
         PlaySfx(rest.c_str());
     } else if (command == "box") {
-        // The game's box, shown as the game shows one (the window leaves full screen for it); the
-        // answer comes once it is closed.
+        // The game's notice, shown as the game shows one; the game runs on, and the answer comes once
+        // the box is closed.
         std::getline(args >> std::ws, rest);
-        ShowMessageBox("Gorvanel", rest.c_str());
-        Reply("box " + rest);
+        ShowNoticeBox("Gorvanel", rest.c_str());
+        channel.boxes.push_back(rest);
     } else if (command == "say") {
         std::getline(args >> std::ws, rest);
         Reply(rest);
@@ -197,6 +198,12 @@ void PollControl()
     ReadCommands();
     while (!channel.waiting.empty() && RunCommand(channel.waiting.front()))
         channel.waiting.pop_front();
+    // A box that took the place of another closes both.
+    if (!channel.boxes.empty() && !NoticeBoxOpen()) {
+        for (const std::string& text : channel.boxes)
+            Reply("box " + text);
+        channel.boxes.clear();
+    }
     if (PlatformBackend() != BACKEND_HEADLESS)
         return;
     // Several game processes share the machine: each gives the others a turn every frame.

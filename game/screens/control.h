@@ -19,7 +19,7 @@
 //   probe TAG              answers "probe TAG " and what the game shows (game/screens/probe.h)
 //   shot PATH              the last frame as a PNG; answers "shot PATH"
 //   sound NAME             the sound NAME played as the game plays one (when the sound option is on)
-//   box TEXT               the game's message box with TEXT; answers "box TEXT" once it is closed
+//   box TEXT               the game's notice with TEXT (the game runs on); answers "box TEXT" once it is closed
 //   say TEXT               answers TEXT (a marker the test waits for)
 //   quit                   the window is closed, and the program ends through its shutdown
 // A command it does not know is answered "error <line>".

@@ -70,11 +70,12 @@ void CommandDone()
     commandflag = 0;
 }
 
-// A player away from the window is told by a box of its own.
+// A player away from the window is told by a box of its own; the game goes on behind it (a host
+// away from his game still passes everyone's messages on).
 void YourTurn()
 {
     if (!appactive)
-        ShowMessageBox("Gorvanel", "\n     It's your turn.     \n");
+        ShowNoticeBox("Gorvanel", "\n     It's your turn.     \n");
 }
 
 void Error(const std::string& title, const std::string& text, const int32_t next)

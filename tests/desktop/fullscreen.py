@@ -16,7 +16,7 @@ What it holds to:
   (game/screens/probe.h), and it must be the frame pixel that the window shows under the pointer;
 - a click acts on the button under the pointer (the name's Accept, the menu's Join, the address's
   Cancel);
-- through a message box (the window leaves full screen for it and comes back), a focus change, the
+- through a message box (seen over the full-screen window, taking the keyboard), a focus change, the
   pointer leaving the window and entering it elsewhere, the window minimised and brought back (or
   unmapped and mapped again), and (without a window manager) another window closing over it in the
   background: the window then shows its picture at once, though the game in the background draws
@@ -316,16 +316,32 @@ def click_at(desk, fx, fy, gs, what):
 
 
 def message_box(desk):
-    """The game's box over the game: the window leaves full screen for it and comes back after it."""
+    """The game's notice over the game, which stays full screen behind it: the box is seen on top (its
+    gold rim where it stands), it takes the keyboard as it opens (nobody else gives it without a window
+    manager), and Return closes it."""
     desk.send('box Checking the box.')
 
+    def boxes():
+        return [w for w in game_windows(desk.env()) if w[3] < FRAMEW or w[4] < FRAMEH]
+
     def look():
-        boxes = [w for w in game_windows(desk.env()) if w[3] < FRAMEW or w[4] < FRAMEH]
-        return None if boxes else 'no box yet'
+        return None if boxes() else 'no box yet'
     wait_until('the message box', look)
-    box = [w for w in game_windows(desk.env()) if w[3] < FRAMEW or w[4] < FRAMEH][0]
+    box = boxes()[0]
+
+    def on_top():
+        pic = desk.screen()
+        rim = pic.at(box[1] + 1, box[2] + 1)
+        return None if rim == (0xD4, 0xA8, 0x48) else 'at the box\'s rim the colour %s' % (rim,)
+    wait_until('the box seen on top', on_top)
+
+    def holds_keyboard():
+        focus = run_tool(['xdotool', 'getwindowfocus', '-f'], env=desk.env(), stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, text=True).stdout.strip()
+        return None if focus and int(focus) == int(box[0], 16) else 'the keyboard with window %s' % focus
+    wait_until('the box to hold the keyboard', holds_keyboard)
     desk.screen('box')
-    desk.xdo('windowfocus', box[0], 'sleep', 0.3, 'key', 'Return')
+    desk.xdo('key', 'Return')
     desk.expect('box Checking the box.')
 
 

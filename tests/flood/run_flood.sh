@@ -8,16 +8,9 @@ set -u
 game=$1
 driver=$2
 dist=$(cd "$(dirname "$game")" && pwd)
-work=$(mktemp -d)
-pids=""
-cleanup() {
-    for pid in $pids; do kill -9 "$pid" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 . "$(dirname "$0")/../play/players.sh"
 . "$(dirname "$0")/../play/waits.sh"
+scratch
 
 port=$(free_port)
 setup host

@@ -40,6 +40,24 @@ TEST(Dialog, WithoutAWindowSystemTheBoxGoesToStderrAsUtf8)
     StopPlatform();
 }
 
+// A notice without a window system goes to stderr too, and is not up afterwards; a test's hook takes
+// it as it takes any box.
+TEST(Dialog, WithoutAWindowSystemANoticeGoesToStderrAndIsNotUp)
+{
+    ASSERT_FALSE(StartPlatform(BACKEND_HEADLESS));
+    testing::internal::CaptureStderr();
+    ShowNoticeBox("Gorvanel", "\n     It's your turn.     \n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Gorvanel: \n     It's your turn.     \n\n");
+    EXPECT_FALSE(NoticeBoxOpen());
+    boxes = 0;
+    SetMessageBoxHook(Capture);
+    ShowNoticeBox("Gorvanel", "Checking.");
+    SetMessageBoxHook(nullptr);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(lasttext, "Checking.");
+    StopPlatform();
+}
+
 // A box's lines: none longer than the screen allows, every word kept in its order, a long path broken
 // after one of its folders, the lines given kept as they are.
 TEST(Dialog, ABoxBreaksItsLongLinesAndKeepsTheRest)

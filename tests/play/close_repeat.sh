@@ -8,7 +8,6 @@
 #
 #   close_repeat.sh <game directory built> <gorvpack> <installer's head manifest> <updater runs> <installer runs>
 set -u
-. "$(dirname "$0")/webserver.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 dist=$1
 gorvpack=$2
@@ -19,35 +18,12 @@ work=$(mktemp -d)
 server=
 busy=
 trap 'kill $server $busy 2>/dev/null; rm -rf "$work"' EXIT
-mkdir -p "$work/game" "$work/outside" "$work/site/download/files/gorvanel" "$work/setup" "$work/config"
-site=$work/site/download/files/gorvanel
-
-# The updater's game directory at 1.0.0.0, its Music folder a link to a folder outside; the server
-# offers 1.0.1.0 with a song for that folder.
-version_module() {  # version_module <out> <third part of the version>
-    printf '63210\t1\n63211\t0\n63212\t%s\n63213\t0\n' "$2" > "$work/v.txt"
-    echo "strings v.txt" > "$work/v.manifest"
-    "$gorvpack" "$work/v.manifest" "$1" || exit 2
-}
-cp "$dist/update" "$dist/Font.ttf" "$work/game/"
-version_module "$work/game/Tessarine.dll" 0
-printf '#!/bin/sh\necho "game A"\n' > "$work/game/Gorvanel"
-chmod 755 "$work/game/Gorvanel"
-ln -s "$work/outside" "$work/game/Music"
-printf 'MThd' > "$site/PKG.000"
-version_module "$site/PKG.001" 1
-printf 'GORV_MRV_DATA\nGorvanel\nB\n1\n0\n1\n0\n2\nMusic/x.mid\n%s\nTessarine.dll\n%s\n' \
-    "$(wc -c < "$site/PKG.000")" "$(wc -c < "$site/PKG.001")" > "$site/__download.txt"
-python3 -u -m http.server --bind 127.0.0.1 --directory "$work/site" 0 > "$work/server.log" 2>&1 &
-server=$!
-use_server "$work/server.log"
-
+mkdir -p "$work/config"
+. "$here/boxsetup.sh"
+refusing_updater "$dist" "$gorvpack"
 # The installer with a package whose default directory is a folder of the system: Install, then
 # Install on the directory screen, is refused before anything is written.
-sed 's|^text RCDATA DEFDIR .*|text RCDATA DEFDIR /usr/games/Gorvanel/|' "$head" > "$work/head.manifest"
-grep -q "DEFDIR /usr/games/Gorvanel/" "$work/head.manifest" || { echo "the head manifest names no DEFDIR"; exit 2; }
-"$gorvpack" "$work/head.manifest" "$work/setup/INSTALL.DLL" || exit 2
-cp "$dist/installer" "$dist/Font.ttf" "$work/setup/"
+installer_folder "$dist" "$gorvpack" "$head" /usr/games/Gorvanel/ "$work/setup"
 export XDG_CONFIG_HOME="$work/config"
 
 for i in $(seq "$(nproc)"); do
@@ -58,8 +34,16 @@ done
 "$here/withx.sh" 800x600x24 sh -c '
     updates=$1; installs=$2; work=$3; here=$4
     pid=
-    windows() { xwininfo -root -children | sed -n "s/^ *\(0x[0-9a-f]*\) \"$1\".*/\1/p"; }
     . "$here/waits.sh"
+    # One helper answers every question to the X server and sends the closes (tests/play/wmclose.py):
+    # on a busy machine each start of a program costs a good part of a second, and a run looks many
+    # times. ask <request> sets said to its answer.
+    mkfifo "$work/x.in" "$work/x.out"
+    python3 "$here/wmclose.py" --serve < "$work/x.in" > "$work/x.out" &
+    exec 3> "$work/x.in" 4< "$work/x.out"
+    ask() { echo "$*" >&3 && read -r said <&4; }
+    # first <name>: found is the first viewable top-level window of that name, or empty.
+    first() { ask find "$1"; found=${said%% *}; [ "$found" != none ] || found=; }
     # step <seconds> <what> <command> [<argument>...]: a wait of the run, which ends the test when in vain
     # and names the windows still standing.
     step() {
@@ -70,34 +54,55 @@ done
         xwininfo -root -children | sed -n "s/^ *0x[0-9a-f]* \"\([^\"]*\)\".*/  \1/p"
         kill $pid 2>/dev/null; exit 1
     }
-    shown() { win=$(windows "$1" | head -n 1); [ -n "$win" ] && xwininfo -id "$win" | grep -q IsViewable; }
-    # The buttons are clicked again every two seconds until the box comes: a click before the window
-    # reads the mouse does nothing.
+    shown() { first "$1"; win=$found; [ -n "$win" ]; }
+    # The buttons are clicked again by the clock until the box comes: a click before the window reads
+    # the mouse does nothing, and one while the box is on its way would bring a second box after it. An
+    # update taken begins its log, so the updater is clicked again each second until it has one; the
+    # installer shows nothing of a click taken before its box, and is clicked again each four seconds.
+    # (Counted in looks, four seconds grew to sixteen on a busy machine.)
     boxed() {
-        box=$(windows Error | head -n 1)
-        [ -n "$box" ] && xwininfo -id "$box" | grep -q IsViewable && return 0
-        if [ $((clicks % 20)) -eq 0 ]; then
+        first Error
+        box=$found
+        [ -n "$box" ] && return 0
+        if [ "$(hundredths)" -ge "$nextclick" ] && [ ! -e "$taken" ]; then
             for at in $buttons; do xdotool mousemove --window "$win" ${at%,*} ${at#*,} click 1; done
+            nextclick=$(( $(hundredths) + again ))
         fi
-        clicks=$((clicks + 1))
         return 1
     }
-    gone() { ! xwininfo -id "$1" >/dev/null 2>&1 || ! viewable "$1"; }
+    gone() { ask gone "$1"; [ "$said" = yes ]; }
+    holds_keyboard() { ask focus; [ $((said)) -eq $(($1)) ]; }
+    # The box takes the keyboard as it opens (nobody else gives it without a window manager); Return
+    # then closes it. A Return that did nothing in 10 s is pressed again, three in all.
+    answer() {
+        local n
+        n=0
+        while [ $n -lt 3 ]; do
+            n=$((n + 1))
+            gone "$1" && return 0
+            await 10 "the box to hold the keyboard" holds_keyboard "$1" 2>/dev/null || continue
+            xdotool key Return
+            await 10 "the box to close" gone "$1" 2>/dev/null && return 0
+        done
+        gone "$1"
+    }
     # The server may list the windows of the run before a while after its program ended: a close sent to
     # one of them would reach nobody.
-    cleared() { [ -z "$(windows "$1")" ] && [ -z "$(windows Error)" ]; }
-    # run <program> <its folder> <window name> <buttons to the box, x,y each>: one run, closed after its box.
+    cleared() { first "$1" && [ -z "$found" ] && first Error && [ -z "$found" ]; }
+    # run <program> <its folder> <window name> <buttons to the box, x,y each> <hundredths between clicks>
+    #     [<the file a click taken makes>]: one run, closed after its box.
     run() {
-        program=$1; buttons=$4
+        program=$1; buttons=$4; again=$5; taken=${6:-/nonexistent}
+        began=$(hundredths)
         cd "$2" || exit 2
         step 60 "the windows of the run before to go" cleared "$3"
         ./$program > "$work/out.txt" 2>&1 &
         pid=$!
         step 60 "the window \"$3\"" shown "$3"
-        clicks=0
+        nextclick=0
         step 60 "the error box" boxed
-        press "$box" Return "the error box to close" gone "$box" || { echo "$program, run $round: the error box stayed"; kill $pid; exit 1; }
-        python3 "$here/wmclose.py" "$win" || { echo "$program, run $round: the close was not sent"; kill $pid; exit 1; }
+        answer "$box" || { echo "$program, run $round: the error box stayed"; kill $pid; exit 1; }
+        ask close "$win"; [ "$said" = sent ] || { echo "$program, run $round: the close was not sent"; kill $pid; exit 1; }
         if ! await 60 "the $program to end after its window was closed" ended $pid; then
             # What it was doing instead, for whoever mends it.
             echo "$program, run $round: waited a minute in vain for the program to end; it said:"
@@ -113,15 +118,16 @@ done
             cat "$work/out.txt"
             exit 1
         fi
+        echo "$program, run $round: $(( $(hundredths) - began ))0 ms"
     }
     for round in $(seq "$updates"); do
         rm -f "$work/game/update.log"
-        run update "$work/game" "Gorvanel Update" "200,167"
+        run update "$work/game" "Gorvanel Update" "200,167" 100 "$work/game/update.log"
         grep -q "Music" "$work/game/update.log" || { echo "run $round: the updater did not refuse the link"; cat "$work/game/update.log"; exit 1; }
         [ -z "$(ls -A "$work/outside")" ] || { echo "run $round: the updater wrote through the link"; exit 1; }
     done
     for round in $(seq "$installs"); do
-        run installer "$work/setup" "Gorvanel Setup" "200,220 300,295"
+        run installer "$work/setup" "Gorvanel Setup" "200,220 300,295" 400
     done
     echo "the updater ($updates runs) and the installer ($installs runs) each ended cleanly after their error box"
 ' sh "$updates" "$installs" "$work" "$here"

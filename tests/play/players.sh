@@ -7,6 +7,8 @@
 #   start WHO      starts his program in the background there (its output in stdout.txt and
 #                  stderr.txt); its process id is in $pid_WHO
 #   free_port      prints a TCP port for the game, free when drawn
+#   scratch        a new scratch folder in $work and an empty $pids: when the test ends, every process
+#                  in $pids is killed and the folder removed
 setup() {
     mkdir -p "$work/$1/ctl"
     for f in "$dist"/*; do
@@ -40,4 +42,10 @@ for _ in range(100):
     print(port)
     break
 '
+}
+
+scratch() {
+    work=$(mktemp -d)
+    pids=""
+    trap 'for pid in $pids; do kill -9 "$pid" 2>/dev/null; done; rm -rf "$work"' EXIT
 }

@@ -1,5 +1,5 @@
 // The controls' shapes, drawn with the mini-GDI.
-#include "winkit/theme.h"
+#include "platform/theme.h"
 
 namespace {
 
@@ -18,6 +18,14 @@ void FillColour(GdiDC* dc, const PixelRect& r, uint32_t colour)
     GdiBrush* const brush = MakeBrush(colour);
     FillDCRect(dc, r, brush);
     FreeBrush(brush);
+}
+
+// Rows from the top colour to the bottom one.
+void FillGradient(GdiDC* dc, const PixelRect& r, uint32_t top, uint32_t bottom)
+{
+    const int height = r.bottom - r.top;
+    for (int y = 0; y < height; y++)
+        FillColour(dc, {r.left, r.top + y, r.right, r.top + y + 1}, Blend(top, bottom, y, height > 1 ? height - 1 : 1));
 }
 
 // A one-pixel frame of the colour just inside r.
@@ -43,9 +51,7 @@ void DrawRaisedBox(GdiDC* dc, const PixelRect& r, KitLook look)
         top = MakeColour(0x1E, 0x22, 0x32);
         bottom = MakeColour(0x3C, 0x44, 0x5E);
     }
-    const int height = r.bottom - r.top;
-    for (int y = 0; y < height; y++)
-        FillColour(dc, {r.left, r.top + y, r.right, r.top + y + 1}, Blend(top, bottom, y, height > 1 ? height - 1 : 1));
+    FillGradient(dc, r, top, bottom);
     FrameColour(dc, r, MakeColour(0x1A, 0x12, 0x08));
     const PixelRect rim = {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
     FrameColour(dc, rim, look == KITLOOK_PRESSED ? MakeColour(0x8C, 0x64, 0x20) : MakeColour(0xD4, 0xA8, 0x48));
@@ -61,5 +67,18 @@ void DrawSunkenBox(GdiDC* dc, const PixelRect& r, bool focused)
     FillColour(dc, {rim.left, rim.top, rim.right, rim.top + 1}, MakeColour(0x9C, 0x8C, 0x6C));
     FillColour(dc, {rim.left, rim.top, rim.left + 1, rim.bottom}, MakeColour(0x9C, 0x8C, 0x6C));
     if (focused)
-        FrameColour(dc, {r.left - 1, r.top - 1, r.right + 1, r.bottom + 1}, MakeColour(0xD4, 0xA8, 0x48));
+        DrawFocusRim(dc, r);
+}
+
+void DrawFocusRim(GdiDC* dc, const PixelRect& r)
+{
+    FrameColour(dc, {r.left - 1, r.top - 1, r.right + 1, r.bottom + 1}, MakeColour(0xD4, 0xA8, 0x48));
+}
+
+void DrawPanel(GdiDC* dc, const PixelRect& r)
+{
+    // Darker towards the foot, so that the text at the top stands on the lightest stone.
+    FillGradient(dc, r, MakeColour(0x34, 0x3A, 0x52), MakeColour(0x1C, 0x20, 0x2E));
+    FrameColour(dc, r, MakeColour(0x1A, 0x12, 0x08));
+    FrameColour(dc, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, MakeColour(0xD4, 0xA8, 0x48));
 }

@@ -1,5 +1,5 @@
-// How the small windows' controls look: slate stone with gold trim, as the game's own panels
-// (internal to winkit/).
+// How the programs' own controls look (the small windows' and the message boxes'): slate stone with
+// gold trim, as the game's own panels.
 #pragma once
 #include "platform/gdi.h"
 
@@ -12,3 +12,5 @@ constexpr uint32_t KITCOLOUR_FIELD = MakeColour(0xEC, 0xE0, 0xC2);     // an edi
 
 void DrawRaisedBox(GdiDC* dc, const PixelRect& rect, KitLook look);  // a button's body: shaded stone, gold rim
 void DrawSunkenBox(GdiDC* dc, const PixelRect& rect, bool focused);   // an edit box's field
+void DrawPanel(GdiDC* dc, const PixelRect& rect);                     // a message box's face: dark slate, gold rim
+void DrawFocusRim(GdiDC* dc, const PixelRect& rect);                  // the gold line round the control that has the keyboard
