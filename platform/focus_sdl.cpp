@@ -102,7 +102,9 @@ bool HoldFocus(const SDL_Event& e)
             focused = true;
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             focused = false;
-        else if (e.window.event == SDL_WINDOWEVENT_SHOWN)
+        // A box shown over the window holds the keyboard (its Return answers it): the window shown
+        // meanwhile, the game's start-up showing it under its failure's box, leaves it there.
+        else if (e.window.event == SDL_WINDOWEVENT_SHOWN && !BoxWindow())
             TakeFocusUnmanaged();
         return false;
     case SDL_MOUSEBUTTONDOWN:

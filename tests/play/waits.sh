@@ -47,13 +47,12 @@ await_end() {
 # The window's state on the screen.
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
 focused() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$(($1))" ]; }
-take_focus() { focused "$1" || { xdotool windowfocus "$1" 2>/dev/null; focused "$1"; }; }
 
-# focus_on <window>: the window, once it is viewable, holds the input focus (a window that is not yet
-# mapped cannot take it, and the keys would go to the root window).
+# focus_on <window>: the window, once it is viewable, holds the input focus, which it takes itself where
+# no window manager gives it (a test never gives it: the keys would then reach a window no player's do).
 focus_on() {
     await 30 "the window $1 to show" viewable "$1" &&
-        await 10 "the window $1 to hold the input focus" take_focus "$1"
+        await 10 "the window $1 to hold the input focus" focused "$1"
 }
 
 # press <window> <key> <what the key does> <check> [<argument>...]: presses the key into the window
