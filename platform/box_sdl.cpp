@@ -52,6 +52,7 @@ void Show()
     SDL_ConvertPixels(picture->width, picture->height, SDL_PIXELFORMAT_RGB888, picture->pixels, picture->width * 4,
                       shown->format->format, shown->pixels, shown->pitch);
     SDL_UpdateWindowSurface(box.window);
+    NoteDisplayAnswered();
 }
 
 // Takes the box away; the keyboard goes back to the program's window if the box held it, unless that
@@ -67,6 +68,7 @@ void CloseBox(bool windowgoes)
     int revert = 0;
     if (BoxX11(&display, &own)) {
         XGetInputFocus(display, &focus, &revert);
+        NoteDisplayAnswered();
         // The box took the keyboard when it was mapped (without a window manager nobody else gives it),
         // and nobody gives it back when it goes: the keyboard would go nowhere.
         if (focus == own) {
@@ -112,6 +114,7 @@ bool OpenBox(const char* caption, const char* text, BoxIcon icon, BoxButtons but
         Window focus = 0;
         int revert = 0;
         XGetInputFocus(display, &focus, &revert);
+        NoteDisplayAnswered();
         box.pointerroot = focus == PointerRoot;
     }
 #endif

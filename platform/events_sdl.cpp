@@ -10,6 +10,7 @@
 namespace {
 
 uint64_t lastpump = 0;          // SDL_GetTicks64 of the last look at what the display sent
+uint64_t lastfullpump = 0;      // and of SDL's last pump
 
 void TranslateWindowEvent(const SDL_WindowEvent& e)
 {
@@ -95,12 +96,18 @@ Uint32 EventWindow(const SDL_Event& e)
 void SdlPump()
 {
     // The display is asked for what it sent at most once a millisecond: a pass reads the keyboard and
-    // the mouse right after it pumped, and each ask costs a read on the display's connection. What is
-    // in SDL's queue is taken every time.
+    // the mouse right after it pumped. SDL's pump reads the display's connection several times over
+    // even when nothing came, a good part of an idle pass; so it runs when the display sent something,
+    // and at least every FULLPUMPMS for what SDL keeps by time (a focus change it holds back, the quit
+    // a signal asked for). What is in SDL's queue is taken every time.
+    constexpr uint64_t FULLPUMPMS = 100;
     const uint64_t now = SDL_GetTicks64();
     if (now != lastpump) {
-        SDL_PumpEvents();
         lastpump = now;
+        if (now - lastfullpump >= FULLPUMPMS || DisplaySentEvents()) {
+            SDL_PumpEvents();
+            lastfullpump = now;
+        }
     }
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {

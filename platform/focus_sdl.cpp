@@ -66,6 +66,7 @@ void TakeFocusUnmanaged()
     if (!sdlwindow || smallwindow || !SDL_GetWindowWMInfo(sdlwindow, &info) || info.subsystem != SDL_SYSWM_X11)
         return;
     Display* const display = info.info.x11.display;
+    NoteDisplayAnswered();
     XSync(display, False);
     xfailed = false;
     int (*const before)(Display*, XErrorEvent*) = XSetErrorHandler(NoteXError);

@@ -62,6 +62,7 @@ bool ShowRows(const uint32_t* pixels, int32_t first, int32_t last, bool whole)
     const SDL_Rect to = {framefit.x, framefit.y + first, framefit.width, band.h};
     SDL_RenderCopy(sdlrenderer, frametexture, &band, &to);
     SDL_RenderPresent(sdlrenderer);
+    NoteDisplayAnswered();
     shownwhole = true;
     return false;
 }

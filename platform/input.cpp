@@ -42,14 +42,15 @@ bool InputOpen()
 
 bool ReadKeyboard(uint8_t state[256])
 {
-    // What arrived since the last read lands in the queue first, and the keys it carried with it.
-    PumpSysEvents();
+    // What the window system sent since the last read lands in the queue first, and the keys it
+    // carried with it.
+    PumpWindowEvents();
     return Devices().readkeyboard(state);
 }
 
 bool ReadMouse(MouseState* state)
 {
-    PumpSysEvents();
+    PumpWindowEvents();
     return Devices().readmouse(state);
 }
 

@@ -82,7 +82,9 @@ bool FindCalls(std::string* const fault)
 
 constexpr int outputrate = 44100;
 constexpr int outputchannels = 2;
-constexpr int outputframes = 1024;
+// An output buffer of about 46 ms: the audio thread wakes for each, whatever plays, silence too, and
+// a turn's sounds need no quicker start.
+constexpr int outputframes = 2048;
 
 std::vector<bool> channelused;
 bool channelsmuted = false;

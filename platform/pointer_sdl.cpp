@@ -14,6 +14,7 @@ bool PointerInFrame(int* fx, int* fy)
 {
     if (!sdlwindow)
         return false;
+    NoteDisplayAnswered();
     int wx = 0;
     int wy = 0;
 #if defined(SDL_VIDEO_DRIVER_X11)

@@ -1,7 +1,7 @@
 // The SDL back end's window, shared by its files (internal to platform/): the window and its renderer
 // in backend_sdl.cpp, how the frame is fitted and shown in frame_sdl.cpp, where the pointer stands in
-// pointer_sdl.cpp, its keyboard focus in focus_sdl.cpp, the events in events_sdl.cpp, the wait in
-// wait_sdl.cpp and the message box in box_sdl.cpp (drawn by boxpicture.cpp).
+// pointer_sdl.cpp, its keyboard focus in focus_sdl.cpp, the display's connection in connection_sdl.cpp, the events in
+// events_sdl.cpp, the wait in wait_sdl.cpp and the message box in box_sdl.cpp (drawn by boxpicture.cpp).
 #pragma once
 #include <SDL.h>
 
@@ -35,6 +35,11 @@ void FindPointer();                 // the game's pointer is put where the windo
 // the window is shown and when it is clicked; true when the event is input that came while the window
 // had no focus, which is dropped.
 bool HoldFocus(const SDL_Event& e);
+
+// The display's connection (connection_sdl.cpp).
+int DisplayConnection();            // its descriptor; -1 without a window or on another video driver
+bool DisplaySentEvents();           // it sent events not yet taken, or may have (always true where it is not known)
+void NoteDisplayAnswered();         // a request waited for the display's answer (a present): events may have come with it
 
 // Events and the wait (events_sdl.cpp, wait_sdl.cpp).
 void SdlPump();                     // turns pending events into queued messages, a box's into its answer

@@ -1,6 +1,5 @@
 // The window thread's wait: on the display's connection and on the wake, never on SDL's own wait.
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -9,25 +8,6 @@
 
 #include "platform/backend.h"
 #include "platform/sdlwindow.h"
-
-namespace {
-
-// The connection to the X server, whose events the wait sleeps on; -1 without a window or on another
-// video driver, where the wait looks again every few milliseconds instead.
-int DisplayConnection()
-{
-#if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    // Every window of the program shares the one connection: a message box's tells it without the other.
-    SDL_Window* const window = sdlwindow ? sdlwindow : BoxWindow();
-    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-        return ConnectionNumber(info.info.x11.display);
-#endif
-    return -1;
-}
-
-} // namespace
 
 void SdlWait(int timeoutms)
 {

@@ -198,9 +198,14 @@ bool FrameDue()
 
 void PumpSysEvents()
 {
+    PumpWindowEvents();
+    PumpSockets(0);
+}
+
+void PumpWindowEvents()
+{
     if (backend)
         backend->pump();
-    PumpSockets(0);
 }
 
 size_t QueuedSysMessages()
@@ -253,8 +258,7 @@ void WaitSysMessageFor(int timeoutms)
 void WaitWindowMessage()
 {
     for (;;) {
-        if (backend)
-            backend->pump();
+        PumpWindowEvents();
         if (!QueueEmpty())
             return;
         if (backend) {

@@ -108,6 +108,7 @@ void PostQuit(int code);                                    // appends SYS_QUIT 
 intptr_t DispatchSysMessage(const SysMsg* msg);             // hands a message to the window procedure
 intptr_t DefaultWindowProc(uint32_t message, uintptr_t wparam, intptr_t lparam); // SYS_CLOSE destroys the window; else 0
 void PumpSysEvents();                                       // moves pending back-end and socket events into the queue
+void PumpWindowEvents();                                    // the back end's alone (the input's reads: the sockets wait for the pass)
 void DiscardSysMessages(uint32_t message, uintptr_t wparam); // drops queued messages of that kind for that wparam (a closed socket's events)
 
 // What the window has done since the platform started, as a meter a test reads: the frames presented
