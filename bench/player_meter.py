@@ -10,6 +10,10 @@ class Meter:
     nothing changes presents nothing, one whose title pulses only the title's rows, the board only its
     one square that moves.
 
+    SDL's full reads of the display's connection (reads) come only where the display may have sent
+    something: after each present, which waits for the server's answer, and every 100 ms for what SDL
+    keeps by time; nothing else comes to a waiting screen.
+
     Its wakes and its connections to the X server are not judged here: on a waiting screen no thread
     but the window thread posts a message (the sockets are pumped on it), so nothing wakes the window
     thread there. The game reads no wakes and SDL's two connections whether a wake is left unread or
@@ -20,6 +24,7 @@ class Meter:
     PULSES = {'Name': (100, 324), 'Menu': (0, 64)}      # the rows of the titles that pulse
     BOARDS = ('Waiting', 'Watch')                       # the board: a rival's beacon or his unit blinks
     BOARDROWS = 40          # rows a present may pass on there: the one square that moves
+    READS = 10              # full reads of the display a second besides those after presents
 
     def __init__(self, desk):
         self.desk = desk
@@ -31,13 +36,16 @@ class Meter:
     def judge(self, screen):
         last = self.desk.probe()
         seconds = time.monotonic() - self.t0
-        count = {k: int(last[k]) - int(self.first[k]) for k in ('frames', 'presents', 'rows')}
+        count = {k: int(last[k]) - int(self.first[k]) for k in ('frames', 'presents', 'rows', 'reads')}
         band = tuple(int(v) for v in last['band'].split(','))
-        said = '%s: over %.1f s, %d passes, %d presents of %d rows (the last rows %d-%d)' \
-               % (screen, seconds, count['frames'], count['presents'], count['rows'], band[0], band[1])
+        said = '%s: over %.1f s, %d passes, %d presents of %d rows (the last rows %d-%d), %d full reads of the ' \
+               'display' % (screen, seconds, count['frames'], count['presents'], count['rows'], band[0], band[1],
+                            count['reads'])
         print('meter: ' + said, flush=True)
         if count['frames'] > self.PACE * seconds:
             raise Failure('%s: more than %d passes a second' % (said, self.PACE))
+        if count['reads'] > count['presents'] + self.READS * seconds + 1:
+            raise Failure('%s: more than one a present and %d a second' % (said, self.READS))
         if screen in self.PULSES:
             top, bottom = self.PULSES[screen]
             height = bottom - top + 1

@@ -31,6 +31,7 @@ extern const BackendOps headlessbackend;
 
 bool PlatformRunning();                     // between StartPlatform and StopPlatform
 void CountWake();                           // a wait was ended by another thread's wake (ReadWindowCounts)
+void CountDisplayRead();                    // the back end read in full what the window system sent (ReadWindowCounts)
 void PostFocusChange(bool gained);          // posts the activation messages, once per real change
 void NoteInputEvent(const union SDL_Event& event); // SDL back end: keeps the keys, buttons and motion an event carries for the input reads
 bool SdlPointerInFrame(int* fx, int* fy);    // SDL back end: the frame pixel under the pointer now, asked of the window system; false when unknown

@@ -106,6 +106,7 @@ void SdlPump()
         lastpump = now;
         if (now - lastfullpump >= FULLPUMPMS || DisplaySentEvents()) {
             SDL_PumpEvents();
+            CountDisplayRead();
             lastfullpump = now;
         }
     }

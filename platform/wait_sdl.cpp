@@ -17,6 +17,7 @@ void SdlWait(int timeoutms)
         // What the display sent already is taken first; the sleep is for what comes after. What is
         // taken stays in SDL's queue for the next pump.
         SDL_PumpEvents();
+        CountDisplayRead();
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
             return;
         const uint64_t now = SDL_GetTicks64();

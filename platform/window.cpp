@@ -286,6 +286,11 @@ void CountWake()
     counts.wakes++;
 }
 
+void CountDisplayRead()
+{
+    counts.reads++;
+}
+
 WindowCounts ReadWindowCounts()
 {
     return counts;

@@ -113,7 +113,8 @@ void DiscardSysMessages(uint32_t message, uintptr_t wparam); // drops queued mes
 
 // What the window has done since the platform started, as a meter a test reads: the frames presented
 // with new rows, the rows they passed on in all and the last one's band, the waits for a message on
-// the back end, and the waits another thread's post ended.
+// the back end, the waits another thread's post ended, and the back end's full reads of what the
+// window system sent.
 struct WindowCounts {
     uint64_t presents = 0;
     uint64_t rows = 0;
@@ -121,5 +122,6 @@ struct WindowCounts {
     int lastbottom = -1;
     uint64_t waits = 0;
     uint64_t wakes = 0;
+    uint64_t reads = 0;
 };
 WindowCounts ReadWindowCounts();                            // the counts so far

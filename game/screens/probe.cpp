@@ -197,7 +197,8 @@ std::string ProbeLine()
         << " ended=" << (int)gamewon << " mouse=" << mousex << "," << mousey << " active=" << (int)appactive;
     const WindowCounts counts = ReadWindowCounts();
     out << " frames=" << framecount << " presents=" << counts.presents << " rows=" << counts.rows
-        << " band=" << At(counts.lasttop, counts.lastbottom) << " waits=" << counts.waits << " wakes=" << counts.wakes;
+        << " band=" << At(counts.lasttop, counts.lastbottom) << " waits=" << counts.waits << " wakes=" << counts.wakes
+        << " reads=" << counts.reads;
     if (local >= 0)
         out << " units=" << p[local].units.size() << " gold=" << p[local].gold;
     if (gs == GAME_VICTORYSCREEN)
