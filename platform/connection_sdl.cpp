@@ -11,6 +11,10 @@ namespace {
 // A request was answered since SDL last read the connection: events the server sent before its answer
 // were read with it and wait where neither Xlib's queue nor the connection shows them.
 bool answered = true;
+// The frame's pacing sleep watched the connection: whether it became readable meanwhile, which the next
+// look takes instead of asking again.
+bool watched = false;
+bool readable = false;
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 // The X display every window of the program shares; null without a window or on another video driver.
@@ -46,6 +50,7 @@ bool DisplaySentEvents()
 {
     if (answered) {
         answered = false;
+        watched = false;
         return true;
     }
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -54,9 +59,31 @@ bool DisplaySentEvents()
         // that make requests send them themselves.
         if (QLength(display) > 0)
             return true;
+        if (watched) {
+            watched = false;
+            return readable;
+        }
         pollfd connection = {ConnectionNumber(display), POLLIN, 0};
         return poll(&connection, 1, 0) != 0;
     }
 #endif
     return true;
+}
+
+void SleepWatchingDisplay(const uint32_t ms)
+{
+    const int fd = DisplayConnection();
+    if (fd < 0) {
+        SDL_Delay(ms);
+        return;
+    }
+    // The pass that follows looks at the connection at once: the sleep looks for it, one call for both.
+    const uint64_t end = SDL_GetTicks64() + ms;
+    pollfd connection = {fd, POLLIN, 0};
+    const int ready = poll(&connection, 1, (int)ms);
+    watched = ready >= 0;
+    readable = ready > 0;
+    const uint64_t now = SDL_GetTicks64();
+    if (ready != 0 && now < end)
+        SDL_Delay((uint32_t)(end - now));
 }

@@ -22,6 +22,7 @@ std::vector<uint32_t> lastframe;
 int lastwidth = 0;
 int lastheight = 0;
 uint64_t lastpresent = 0;       // SDL_GetTicks64 of the last present
+std::vector<uint32_t> band;     // a band of changed rows as the window shows them, put to the display
 
 // Whether the renderer's buffer keeps what the last present showed, so that drawing the changed rows
 // alone shows the whole frame: the software renderer's does (it is the window's own framebuffer).
@@ -50,17 +51,30 @@ void KeepFrame(const uint32_t* pixels, int width, int height, int top, int botto
 // cleared first (its borders) when whole.
 bool ShowRows(const uint32_t* pixels, int32_t first, int32_t last, bool whole)
 {
-    const SDL_Rect band = {0, first, framefit.width, last - first + 1};
+    if (!whole && KeepsShownFrame() && WindowTakesPuts()) {
+        // A band goes to the display alone, and nothing waits for the display. The texture and the
+        // renderer's buffer are left as they are: a whole frame scales every row anew.
+        band.resize((size_t)framefit.width * (size_t)(last - first + 1));
+        ScaleFrameRows(framefit, pixels, first, last, band.data(), framefit.width * 4);
+        const SDL_Rect to = {framefit.x, framefit.y + first, framefit.width, last - first + 1};
+        if (!PutWindowRows(band.data(), to))
+            return false;
+        // Failed, the renderer's buffer lacks the bands put before: all of it anew.
+        whole = true;
+        first = 0;
+        last = framefit.height - 1;
+    }
+    const SDL_Rect rows = {0, first, framefit.width, last - first + 1};
     void* upload = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(frametexture, &band, &upload, &pitch) != 0)
+    if (SDL_LockTexture(frametexture, &rows, &upload, &pitch) != 0)
         return true;
     ScaleFrameRows(framefit, pixels, first, last, upload, pitch);
     SDL_UnlockTexture(frametexture);
     if (whole)
         SDL_RenderClear(sdlrenderer);
-    const SDL_Rect to = {framefit.x, framefit.y + first, framefit.width, band.h};
-    SDL_RenderCopy(sdlrenderer, frametexture, &band, &to);
+    const SDL_Rect to = {framefit.x, framefit.y + first, framefit.width, rows.h};
+    SDL_RenderCopy(sdlrenderer, frametexture, &rows, &to);
     SDL_RenderPresent(sdlrenderer);
     NoteDisplayAnswered();
     shownwhole = true;
@@ -108,6 +122,7 @@ void ForgetFrame()
         SDL_DestroyTexture(frametexture);
     frametexture = nullptr;
     framefit = FrameFit{};
+    ForgetWindowPut();
     lastframe.clear();
     lastwidth = lastheight = 0;
 }
@@ -119,7 +134,7 @@ void SdlPace()
 {
     const uint64_t now = SDL_GetTicks64();
     if (now - lastpresent < FRAMEMS)
-        SDL_Delay((uint32_t)(FRAMEMS - (now - lastpresent)));
+        SleepWatchingDisplay((uint32_t)(FRAMEMS - (now - lastpresent)));
     lastpresent = SDL_GetTicks64();
 }
 

@@ -1,7 +1,7 @@
 // The SDL back end's window, shared by its files (internal to platform/): the window and its renderer
 // in backend_sdl.cpp, how the frame is fitted and shown in frame_sdl.cpp, where the pointer stands in
 // pointer_sdl.cpp, its keyboard focus in focus_sdl.cpp, the display's connection in
-// connection_sdl.cpp, the events in events_sdl.cpp, the wait in wait_sdl.cpp and the message box in
+// connection_sdl.cpp, the put of a band in put_sdl.cpp, the events in events_sdl.cpp, the wait in wait_sdl.cpp and the message box in
 // box_sdl.cpp (drawn by boxpicture.cpp).
 #pragma once
 #include <SDL.h>
@@ -28,6 +28,10 @@ void SdlPresent(const uint32_t* pixels, int width, int height, int top, int bott
 void SdlPace();                     // waits out the frame's slot
 bool SdlFrameDue();                 // a present now would not wait for its slot
 const uint32_t* SdlShownFrame(int* width, int* height); // the frame the window shows
+// A band of the window put to the display straight, without waiting for it (put_sdl.cpp).
+bool WindowTakesPuts();             // the window is on X, in a layout of pixels as the frame's
+bool PutWindowRows(const uint32_t* pixels, const SDL_Rect& rect); // pixels, rect.w a row, at rect; true on failure
+void ForgetWindowPut();             // the window is gone, or the display: nothing of it is kept
 
 // The pointer (pointer_sdl.cpp).
 void FindPointer();                 // the game's pointer is put where the window system's pointer is now
@@ -41,6 +45,7 @@ bool HoldFocus(const SDL_Event& e);
 int DisplayConnection();            // its descriptor; -1 without a window or on another video driver
 bool DisplaySentEvents();           // it sent events not yet taken, or may have (always true where it is not known)
 void NoteDisplayAnswered();         // a request waited for the display's answer (a present): events may have come with it
+void SleepWatchingDisplay(uint32_t ms); // sleeps ms, watching the connection for the next look
 
 // Events and the wait (events_sdl.cpp, wait_sdl.cpp).
 void SdlPump();                     // turns pending events into queued messages, a box's into its answer
