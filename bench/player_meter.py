@@ -11,8 +11,9 @@ class Meter:
     one square that moves.
 
     SDL's full reads of the display's connection (reads) come only where the display may have sent
-    something: after each present, which waits for the server's answer, and every 100 ms for what SDL
-    keeps by time; nothing else comes to a waiting screen.
+    something: every 100 ms for what SDL keeps by time, and after a request that waited for the server's
+    answer. A band of changed rows waits for nothing (platform/put_sdl.cpp), and a waiting screen
+    presents nothing else, so the reads there are the clock's alone, however many bands it presents.
 
     Its wakes and its connections to the X server are not judged here: on a waiting screen no thread
     but the window thread posts a message (the sockets are pumped on it), so nothing wakes the window
@@ -24,7 +25,7 @@ class Meter:
     PULSES = {'Name': (100, 324), 'Menu': (0, 64)}      # the rows of the titles that pulse
     BOARDS = ('Waiting', 'Watch')                       # the board: a rival's beacon or his unit blinks
     BOARDROWS = 40          # rows a present may pass on there: the one square that moves
-    READS = 10              # full reads of the display a second besides those after presents
+    READS = 10              # full reads of the display a second, by SDL's clock
 
     def __init__(self, desk):
         self.desk = desk
@@ -44,8 +45,8 @@ class Meter:
         print('meter: ' + said, flush=True)
         if count['frames'] > self.PACE * seconds:
             raise Failure('%s: more than %d passes a second' % (said, self.PACE))
-        if count['reads'] > count['presents'] + self.READS * seconds + 1:
-            raise Failure('%s: more than one a present and %d a second' % (said, self.READS))
+        if count['reads'] > self.READS * seconds + 2:
+            raise Failure('%s: more than %d a second' % (said, self.READS))
         if screen in self.PULSES:
             top, bottom = self.PULSES[screen]
             height = bottom - top + 1

@@ -1,5 +1,6 @@
-// The SDL back end's frame: fitted to the window (platform/fit.h), scaled into one streamed texture,
-// presented by its changed rows, paced, and kept whole so that the window can show it again.
+// The SDL back end's frame: fitted to the window (platform/fit.h), scaled into one streamed texture and
+// presented whole, or its changed rows alone put to the display (put_sdl.cpp); paced, and kept whole
+// so that the window can show it again.
 #include <SDL.h>
 
 #include <algorithm>
