@@ -20,6 +20,7 @@ namespace {
 struct PutTarget {
     Display* display = nullptr;
     Window window = 0;
+    bool asked = false;             // the window was looked at: it takes puts when gc was made
     GC gc = nullptr;
     Visual* visual = nullptr;
     int depth = 0;
@@ -38,19 +39,25 @@ bool XWindowOf(Display** display, Window* window)
     return true;
 }
 
-// Makes what the puts to the window need; false when it cannot take them.
+// Makes what the puts to the window need, once a window; false when it cannot take them.
 bool AimAt(Display* const display, const Window window)
 {
-    if (target.gc && target.display == display && target.window == window)
-        return true;
+    if (target.asked && target.display == display && target.window == window)
+        return target.gc != nullptr;
     ForgetWindowPut();
+    target.display = display;
+    target.window = window;
+    target.asked = true;
     XWindowAttributes attributes;
     const Status got = XGetWindowAttributes(display, window, &attributes);
     NoteDisplayAnswered();
     const Visual* const v = attributes.visual;
-    if (!got || !v || attributes.depth != 24 || v->red_mask != 0xFF0000 || v->green_mask != 0xFF00 || v->blue_mask != 0xFF)
+    if (!got || !v || attributes.depth != 24 || v->red_mask != 0xFF0000 || v->green_mask != 0xFF00 ||
+        v->blue_mask != 0xFF)
         return false;
-    target = PutTarget{display, window, XCreateGC(display, window, 0, nullptr), attributes.visual, attributes.depth};
+    target.gc = XCreateGC(display, window, 0, nullptr);
+    target.visual = attributes.visual;
+    target.depth = attributes.depth;
     return target.gc != nullptr;
 }
 #endif

@@ -1,8 +1,8 @@
 // The SDL back end's window, shared by its files (internal to platform/): the window and its renderer
 // in backend_sdl.cpp, how the frame is fitted and shown in frame_sdl.cpp, where the pointer stands in
 // pointer_sdl.cpp, its keyboard focus in focus_sdl.cpp, the display's connection in
-// connection_sdl.cpp, the put of a band in put_sdl.cpp, the events in events_sdl.cpp, the wait in wait_sdl.cpp and the message box in
-// box_sdl.cpp (drawn by boxpicture.cpp).
+// connection_sdl.cpp, the put of a band in put_sdl.cpp, the events in events_sdl.cpp, the wait in
+// wait_sdl.cpp and the message box in box_sdl.cpp (drawn by boxpicture.cpp).
 #pragma once
 #include <SDL.h>
 
